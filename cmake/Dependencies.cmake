@@ -1,0 +1,19 @@
+# Every library comes from Debian's packages (the Makefile installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+add_library(ddz::rapidjson INTERFACE IMPORTED)
+target_include_directories(ddz::rapidjson INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+
+if(DDZ_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(DDZ_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

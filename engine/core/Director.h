@@ -1,0 +1,89 @@
+// Director: the frame loop, the frame interval, the design resolution and the running
+// scene. The loop either paces itself in real time (run()) or is stepped by hand with a
+// fixed time step (step()); tests only step, they never sleep.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+struct Size {
+  float width = 0;
+  float height = 0;
+};
+
+enum class ResolutionPolicy {
+  ExactFit,  // stretch in both directions: no borders, aspect not kept
+};
+
+// What the director runs. The graphics layer's scene derives from this; the core only
+// needs the lifecycle and a way to draw one frame.
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  virtual void onEnter() {}
+  virtual void onEnterTransitionDidFinish() {}
+  virtual void onExit() {}
+  virtual void render() {}
+  virtual std::string sceneName() const { return "Scene"; }
+};
+
+class Director {
+ public:
+  static Director* getInstance();
+  // Returns the director to its first state (no scene, 1/60 s, animating, fresh
+  // scheduler). Test fixtures call it between cases.
+  static void resetForTests();
+
+  Scheduler& getScheduler();
+
+  void setAnimationInterval(double seconds);
+  double getAnimationInterval() const;
+  // While stopped, frames still advance the scheduler but do not draw.
+  void startAnimation();
+  void stopAnimation();
+  bool isAnimating() const;
+
+  void setDisplayStats(bool on);
+  bool isDisplayStats() const;
+
+  // The surface (window) size in pixels, and the design resolution it is stretched to.
+  void setFrameSize(float width, float height);
+  Size getFrameSize() const;
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  Size getWinSize() const;  // the design size
+  // Frame pixels per design point, per axis.
+  float getScaleX() const;
+  float getScaleY() const;
+
+  void runWithScene(std::shared_ptr<Scene> scene);
+  void replaceScene(std::shared_ptr<Scene> scene);
+  std::shared_ptr<Scene> getRunningScene() const;
+
+  // One frame with time step dt: scene switch if pending, scheduler update, render.
+  void step(float dt);
+  // Steps `frames` frames of the current frame interval.
+  void stepFrames(int frames);
+  // Real-time loop paced at the frame interval until end() is called or `maxSeconds`
+  // (when positive) have passed.
+  void run(double maxSeconds = 0);
+  // Asks run() to return after the current frame.
+  void end();
+  bool isEnding() const;
+
+  uint64_t getTotalFrames() const;
+  // Seconds of game time stepped so far.
+  double getTotalTime() const;
+
+ private:
+  Director();
+  // ... implementation details
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// File lookup over search paths (the application's resources first) and the writable
+// folder of the user.
+//
+// Threads: main thread for the search paths; getData/isFileExist may be called from any
+// thread once the paths are set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils* getInstance();
+  static void resetForTests();
+
+  // Search paths end with "/"; relative names are looked up in order, absolute names as
+  // they are.
+  void setSearchPaths(const std::vector<std::string>& paths);
+  void addSearchPath(const std::string& path, bool front = false);
+  const std::vector<std::string>& getSearchPaths() const;
+
+  // The full path of the first match, or "" when the file exists nowhere.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  // Reads a whole file through the lookup; false (and a log line) when it cannot.
+  bool getContents(const std::string& name, std::string& out) const;
+
+  // The writable folder, ending with "/". Default: $XDG_DATA_HOME/ddz/ or
+  // ~/.local/share/ddz/. Setting it creates the folder; false when it cannot be created.
+  bool setWritablePath(const std::string& path);
+  std::string getWritablePath() const;
+
+  // Writes `data` to `path` through a temporary file and a rename, so a crash leaves the
+  // old file or the new one, never half of one.
+  static bool writeFileAtomically(const std::string& path, const std::string& data);
+  static bool createDirectories(const std::string& path);
+};
+
+}  // namespace engine
