@@ -6,6 +6,8 @@ find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+# Debian ships cpp-httplib compiled, with its own defines: always use it through pkg-config.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 add_library(ddz::rapidjson INTERFACE IMPORTED)

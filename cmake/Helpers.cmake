@@ -7,7 +7,8 @@ endmacro()
 function(ddz_add_gtest name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  # Tests may run a real HTTP peer, so every test program can use cpp-httplib.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} PkgConfig::HTTPLIB GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${DDZ_WARNINGS})
   target_compile_definitions(${name} PRIVATE DDZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}

@@ -32,12 +32,15 @@ class CDeviceHost {
   virtual bool CallStaticVoid(const std::string& method, const std::string& signature,
                               const std::vector<CHostArg>& args) = 0;
   // Converts `text` from one charset to the other ("UTF-8", "GB2312" or "GBK"); false
-  // when it cannot (the text is then unchanged). The default goes through iconv.
+  // when it cannot (invalid or cut input, unknown charset; the text is then unchanged).
+  // An empty text converts to the empty text. The default goes through iconv and reads
+  // "GB2312" as "GBK", its superset.
   virtual bool ConvertCharset(std::string& text, const char* from, const char* to);
 };
 
 // The installed host; a host that finds no method (every call yields its default) until
-// one is installed. Returns the previous one.
+// one is installed. SetDeviceHost returns the previous one; installing null restores the
+// host that finds no method (test fixtures do that in TearDown).
 CDeviceHost* GetDeviceHost();
 std::unique_ptr<CDeviceHost> SetDeviceHost(std::unique_ptr<CDeviceHost> host);
 
@@ -57,6 +60,7 @@ void openURL(const std::string& address, int n);
 void downloadAPK(const std::string& address);
 void makePhoneCall(const std::string& number);
 void setnumcont(const std::string& text);
+// `extra` stays "" for every share the client makes.
 void sharedToWX(int target, const std::string& content, const std::string& link,
                 const std::string& extra = "");
 void sharedToQQ(const std::string& title, const std::string& content, const std::string& link,

@@ -2,9 +2,13 @@
 // scene. The loop either paces itself in real time (run()) or is stepped by hand with a
 // fixed time step (step()); tests only step, they never sleep.
 //
+// Scene changes (runWithScene, replaceScene) take effect at the start of the next frame:
+// the old scene's onExit, then the new scene's onEnter and onEnterTransitionDidFinish.
+//
 // Threads: main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,9 +85,27 @@ class Director {
   // Seconds of game time stepped so far.
   double getTotalTime() const;
 
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
  private:
   Director();
-  // ... implementation details
+  void applyPendingScene();
+
+  // The scheduler object lives as long as the process, so references to it stay valid
+  // across resetForTests (which only clears it).
+  Scheduler scheduler_;
+  double interval_ = 1.0 / 60.0;
+  bool animating_ = true;
+  bool displayStats_ = false;
+  Size frameSize_{800, 480};
+  Size designSize_{800, 480};
+  ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+  std::shared_ptr<Scene> runningScene_;
+  std::shared_ptr<Scene> pendingScene_;
+  bool ending_ = false;
+  uint64_t totalFrames_ = 0;
+  double totalTime_ = 0;
 };
 
 }  // namespace engine

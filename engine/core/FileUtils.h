@@ -16,7 +16,8 @@ class FileUtils {
   static void resetForTests();
 
   // Search paths end with "/"; relative names are looked up in order, absolute names as
-  // they are.
+  // they are. With no search paths set, relative names resolve against the working
+  // directory. Adding a path that is already listed moves it.
   void setSearchPaths(const std::vector<std::string>& paths);
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& getSearchPaths() const;
@@ -36,6 +37,16 @@ class FileUtils {
   // old file or the new one, never half of one.
   static bool writeFileAtomically(const std::string& path, const std::string& data);
   static bool createDirectories(const std::string& path);
+
+  FileUtils(const FileUtils&) = delete;
+  FileUtils& operator=(const FileUtils&) = delete;
+
+ private:
+  FileUtils() = default;
+  static std::string defaultWritablePath();
+
+  std::vector<std::string> searchPaths_;
+  mutable std::string writablePath_;  // resolved on first use
 };
 
 }  // namespace engine

@@ -4,10 +4,11 @@
 // Threads: any.
 #pragma once
 
+#include <rapidjson/document.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
-
-#include <rapidjson/document.h>
 
 namespace engine {
 

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,15 +29,28 @@ class Scheduler {
 
   // Calls `fn` every `interval` seconds (0 = every frame) with the time since its last
   // call. `repeat` extra calls after the first (kRepeatForever = until unscheduled),
-  // the first after `delay` seconds.
+  // the first after `delay` seconds (after `interval` when `delay` is 0 and `interval`
+  // is not). Timers due in the same frame run in the order they were scheduled.
+  //
+  // A frame longer than the interval gives one call, not a burst of catch-up calls: the
+  // callback gets the whole time since its last call, the missed periods are dropped,
+  // and the timer keeps its phase (1 s ticks stay on whole seconds of game time).
   static constexpr unsigned kRepeatForever = ~0u;
   TimerId schedule(const void* target, UpdateCallback fn, float interval,
                    unsigned repeat = kRepeatForever, float delay = 0.0f);
   // Calls `fn` once, `delay` seconds from now.
   TimerId scheduleOnce(const void* target, UpdateCallback fn, float delay);
 
+  // Like schedule(), but keyed by (target, key): scheduling a key that is already
+  // scheduled for the target replaces that timer instead of adding a second one.
+  TimerId schedule(const void* target, const std::string& key, UpdateCallback fn, float interval,
+                   unsigned repeat = kRepeatForever, float delay = 0.0f);
+  void unschedule(const void* target, const std::string& key);
+  bool isScheduled(const void* target, const std::string& key) const;
+
   void unschedule(TimerId id);
-  // Removes the target's update and all of its timers.
+  // Removes the target's update and all of its timers, and forgets its pause (a later
+  // object at the same address starts unpaused).
   void unscheduleAllForTarget(const void* target);
   void unscheduleAll();
   bool isScheduled(TimerId id) const;
@@ -52,7 +69,45 @@ class Scheduler {
   void update(float dt);
 
  private:
-  // ... implementation details
+  friend class Director;
+
+  struct UpdateEntry {
+    const void* target = nullptr;
+    int priority = 0;
+    uint64_t order = 0;
+    UpdateCallback fn;
+    bool removed = false;
+  };
+  struct Timer {
+    TimerId id = 0;
+    const void* target = nullptr;
+    std::string key;  // "" for unkeyed timers
+    UpdateCallback fn;
+    double interval = 0;
+    double delay = 0;
+    unsigned repeatsLeft = 0;  // kRepeatForever = forever
+    bool firstDone = false;
+    double phase = 0;      // time towards the next call
+    double sinceLast = 0;  // time since the last call (or since scheduling)
+    bool removed = false;
+  };
+
+  void runMainThreadQueue();
+  void runUpdates(float dt);
+  void runTimers(float dt);
+  void fireTimer(Timer& timer, double step);
+  void removeTimer(TimerId id);
+  // Clears everything, the main-thread queue included (Director::resetForTests).
+  void resetState();
+
+  std::vector<std::shared_ptr<UpdateEntry>> updates_;  // sorted by (priority, order)
+  std::map<TimerId, std::shared_ptr<Timer>> timers_;   // by id = scheduling order
+  std::set<const void*> paused_;
+  uint64_t nextOrder_ = 1;
+  TimerId nextTimerId_ = 1;
+
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> mainThreadQueue_;
 };
 
 }  // namespace engine

@@ -1,0 +1,121 @@
+#include "AppDelegate.h"
+
+#include <memory>
+
+#include "base/CCrashReporter.h"
+#include "base/CGlobal.h"
+#include "base/CMessageCenter.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr float kDesignWidth = 800;
+constexpr float kDesignHeight = 480;
+constexpr double kForegroundInterval = 1.0 / 60.0;
+constexpr double kBackgroundInterval = 0.25;
+
+// Stands where the start scene will run; it draws nothing.
+class CPlaceholderStartScene : public engine::Scene {
+ public:
+  void onEnter() override {
+    engine::log("placeholder start scene entered (the start scene is not built yet)");
+  }
+  std::string sceneName() const override { return "PlaceholderStartScene"; }
+};
+
+std::unique_ptr<AppDelegate>& Delegate() {
+  static std::unique_ptr<AppDelegate> delegate;
+  return delegate;
+}
+
+AppDelegate::EngineEventListener& EngineListener() {
+  static AppDelegate::EngineEventListener listener;
+  return listener;
+}
+
+}  // namespace
+
+AppDelegate* AppDelegate::sharedApplication() { return Delegate().get(); }
+
+bool AppDelegate::SurfaceCreated(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    engine::log("surface created with an unusable size %d x %d, ignored", width, height);
+    return false;
+  }
+  if (Delegate()) {
+    ReloadGraphics();
+    return false;
+  }
+  engine::Director::getInstance()->setFrameSize(static_cast<float>(width),
+                                               static_cast<float>(height));
+  Delegate().reset(new AppDelegate());
+  Delegate()->applicationDidFinishLaunching();
+  return true;
+}
+
+// The graphics context was recreated while the scene graph lives on. The core keeps no
+// graphics state of its own; the graphics layer reloads its shaders and textures when it
+// hears the engine event.
+void AppDelegate::ReloadGraphics() {
+  engine::log("graphics context recreated: invalidating the cached GL state");
+  engine::log("reloading the default shaders");
+  engine::log("re-initialising the drawing primitives");
+  engine::log("reloading all textures");
+  PostEngineEvent("event_come_to_foreground");
+  engine::log("restoring the director's GL defaults");
+}
+
+void AppDelegate::PostEngineEvent(const std::string& event) {
+  // A copy, so the listener may replace itself.
+  EngineEventListener listener = EngineListener();
+  if (listener) listener(event);
+}
+
+AppDelegate::EngineEventListener AppDelegate::SetEngineEventListener(
+    EngineEventListener listener) {
+  EngineEventListener previous = std::move(EngineListener());
+  EngineListener() = std::move(listener);
+  return previous;
+}
+
+void AppDelegate::resetForTests() {
+  Delegate().reset();
+  EngineListener() = nullptr;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  const std::string appKey = CGlobal::getInstance()->GetMainConfig("crash_reporter_app_key");
+  if (appKey.empty()) {
+    engine::log("crash_reporter_app_key is not set in main_config.xml; crash reports stay off");
+  } else {
+    CCrashReporter::getInstance()->Init(appKey, "0");
+  }
+
+  engine::Director* director = engine::Director::getInstance();
+  const engine::Size frame = director->getFrameSize();
+  engine::log("view attached: %.0f x %.0f", frame.width, frame.height);
+  director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                    engine::ResolutionPolicy::ExactFit);
+  director->setDisplayStats(false);
+  director->setAnimationInterval(kForegroundInterval);
+  director->runWithScene(std::make_shared<CPlaceholderStartScene>());
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  engine::Director* director = engine::Director::getInstance();
+  director->stopAnimation();
+  director->setAnimationInterval(kBackgroundInterval);
+  engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+  CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_APP_BACKGROUND, nullptr, false, 0));
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::Director* director = engine::Director::getInstance();
+  director->startAnimation();
+  director->setAnimationInterval(kForegroundInterval);
+  engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+  CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_APP_FOREGROUND, nullptr, false, 0));
+}

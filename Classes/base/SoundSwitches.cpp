@@ -1,0 +1,9 @@
+#include "base/SoundSwitches.h"
+
+bool g_EffectState = true;
+bool g_EnableMusic = true;
+
+void ResetSoundSwitchesForTests() {
+  g_EffectState = true;
+  g_EnableMusic = true;
+}
