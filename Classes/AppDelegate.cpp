@@ -49,7 +49,7 @@ bool AppDelegate::SurfaceCreated(int width, int height) {
     return false;
   }
   engine::Director::getInstance()->setFrameSize(static_cast<float>(width),
-                                               static_cast<float>(height));
+                                                static_cast<float>(height));
   Delegate().reset(new AppDelegate());
   Delegate()->applicationDidFinishLaunching();
   return true;
@@ -73,8 +73,7 @@ void AppDelegate::PostEngineEvent(const std::string& event) {
   if (listener) listener(event);
 }
 
-AppDelegate::EngineEventListener AppDelegate::SetEngineEventListener(
-    EngineEventListener listener) {
+AppDelegate::EngineEventListener AppDelegate::SetEngineEventListener(EngineEventListener listener) {
   EngineEventListener previous = std::move(EngineListener());
   EngineListener() = std::move(listener);
   return previous;

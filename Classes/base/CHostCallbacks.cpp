@@ -69,9 +69,8 @@ void CHostCallbacks::OnThirdLoginFinished(std::string text) {
 }
 
 void CHostCallbacks::OnThirdLogoutFinished(std::string text) {
-  OnMainThread([this, text = std::move(text)] {
-    RunHandler(Handler::ThirdLogout, "third logout", text);
-  });
+  OnMainThread(
+      [this, text = std::move(text)] { RunHandler(Handler::ThirdLogout, "third logout", text); });
 }
 
 void CHostCallbacks::OnUCLoginNum(std::string text) {
@@ -86,9 +85,8 @@ void CHostCallbacks::OnShareSucceeded(std::string text) {
 }
 
 void CHostCallbacks::OnPayFinished(std::string text) {
-  OnMainThread([this, text = std::move(text)] {
-    RunHandler(Handler::PayFinished, "pay finished", text);
-  });
+  OnMainThread(
+      [this, text = std::move(text)] { RunHandler(Handler::PayFinished, "pay finished", text); });
 }
 
 void CHostCallbacks::OnWebClosed() {

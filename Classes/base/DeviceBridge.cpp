@@ -1,8 +1,8 @@
 #include "base/DeviceBridge.h"
 
-#include <cerrno>
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {

@@ -27,8 +27,9 @@ class CDeviceHost {
   virtual ~CDeviceHost() = default;
   // Static methods of the host class. Each returns false when the method is not found
   // (nothing is called then).
-  virtual bool CallStaticString(const std::string& method, std::string& out) = 0;  // ()Ljava/lang/String;
-  virtual bool CallStaticInt(const std::string& method, int& out) = 0;             // ()I
+  virtual bool CallStaticString(const std::string& method,
+                                std::string& out) = 0;                  // ()Ljava/lang/String;
+  virtual bool CallStaticInt(const std::string& method, int& out) = 0;  // ()I
   virtual bool CallStaticVoid(const std::string& method, const std::string& signature,
                               const std::vector<CHostArg>& args) = 0;
   // Converts `text` from one charset to the other ("UTF-8", "GB2312" or "GBK"); false

@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-
 #include "engine/core/Log.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 struct RecordingCrashReporter : CCrashReporter {
   std::vector<std::pair<std::string, std::string>> inits;
@@ -96,6 +97,7 @@ class AppFixture : public ::testing::Test {
     engine::AudioEngine::setInstance(nullptr);
     SetDeviceHost(nullptr);
     engine::FileUtils::resetForTests();
+    engine::LogCapture quiet;  // the reload without search paths finds no file
     CGlobal::ResetForTests();
   }
   static void Reset() {

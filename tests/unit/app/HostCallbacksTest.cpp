@@ -19,9 +19,8 @@ class HostCallbacksTest : public AppFixture {
   }
   // Installs a handler that records into the shared event list.
   void Record(CHostCallbacks::Handler which, const std::string& name) {
-    callbacks->SetHandler(which, [this, name](const std::string& text) {
-      events.push_back(name + " " + text);
-    });
+    callbacks->SetHandler(
+        which, [this, name](const std::string& text) { events.push_back(name + " " + text); });
   }
   // The host calls on a thread of its own.
   static void FromHostThread(const std::function<void()>& calls) {
@@ -58,7 +57,7 @@ TEST_F(HostCallbacksTest, ResultsTakeEffectAtTheNextFrameInTheOrderReported) {
 
   engine::Director::getInstance()->stepFrames(1);
   const std::vector<std::string> expected = {
-      webClosed,  loginFinished, "logout bye",   "share wx",
+      webClosed,     loginFinished, "logout bye",  "share wx",
       "pay order-7", loginFinished, "keep acc|pw",
   };
   EXPECT_EQ(events, expected);

@@ -1,13 +1,13 @@
-#include "base/DeviceBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "base/CGlobal.h"
+#include "base/DeviceBridge.h"
 #include "base/ShareInfo.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -175,9 +175,9 @@ TEST(DeviceHostConvertCharset, ConvertsChineseBothWaysAndKeepsInvalidInput) {
     const char* to;
   };
   const Bad bad[] = {
-      {"ab\xFF\xFE", "UTF-8", "GBK"},    // not UTF-8
-      {"ab\xE6\x96", "UTF-8", "GBK"},    // cut UTF-8 sequence
-      {"ab\xB6", "GBK", "UTF-8"},        // cut GBK pair
+      {"ab\xFF\xFE", "UTF-8", "GBK"},  // not UTF-8
+      {"ab\xE6\x96", "UTF-8", "GBK"},  // cut UTF-8 sequence
+      {"ab\xB6", "GBK", "UTF-8"},      // cut GBK pair
       {"abc", "NO-SUCH-CHARSET", "UTF-8"},
   };
   for (const Bad& b : bad) {
@@ -200,6 +200,7 @@ TEST(DeviceBridgeShareInfo, TakesTheShareTextsAndAppendsTheUserId) {
   EXPECT_EQ(GetShareLink(0), "http://share.example/u?id=0");
 
   engine::FileUtils::resetForTests();
+  engine::LogCapture quiet;  // the reload without search paths finds no file
   CGlobal::ResetForTests();
 }
 
