@@ -66,6 +66,9 @@ TEST(CipherTest, PaddingIsEncipheredButNotSent) {
   };
   for (Case c : {Case{10, 2}, Case{12, 0}, Case{16, 0}, Case{13, 3}}) {
     CNetCrypto client;
+    // A fixed key: with a random one an enciphered padding byte equals the sentinel once in
+    // 256 draws, and the check below would fail by chance.
+    client.SetKeySource([]() -> uint32_t { return 0x5A17C3E9u; });
     Bytes first(64, 0);
     std::copy_n(MakePlainPacket(0, 0, {}).begin(), 8, first.begin());
     client.EncryptBuffer(first.data(), 8, 64);  // the key packet out of the way
