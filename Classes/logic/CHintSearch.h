@@ -1,0 +1,34 @@
+// The hint search of the classic rules: every play of a hand that beats the cards on the
+// table, in a fixed order. Used through CGameLogic::SearchAllOutCard.
+//
+// Threads: any; it only reads its arguments and writes the caller's list.
+#pragma once
+
+#include "logic/CardDefines.h"
+
+class CGameLogic;
+
+class CHintSearch {
+ public:
+  explicit CHintSearch(const CGameLogic& logic) : logic_(logic) {}
+
+  bool Search(const BYTE handCards[], BYTE handCount, const BYTE turnCards[], BYTE turnCount,
+              tagAllCanOutCard& out, bool equalTop);
+
+ private:
+  void Append(const BYTE cards[], int count);
+  void SearchLeading();
+  void SearchGroups(BYTE n, BYTE t);
+  void SearchSingleLine(BYTE n, BYTE t, bool equalTop);
+  void SearchDoubleLine(BYTE n, BYTE t);
+  void SearchTriples(BYTE turnType, const BYTE turnCards[], BYTE turnCount);
+  void AddWings(BYTE turnType, BYTE turnCount, const bool used[], BYTE cand[], int& len) const;
+  void SearchBombs(BYTE floor);
+
+  const CGameLogic& logic_;
+  tagAllCanOutCard* out_ = nullptr;
+  int used_bytes_ = 0;
+  BYTE hand_[MAX_COUNT] = {};  // sorted, highest first; the "low end" is the last position
+  BYTE value_[MAX_COUNT] = {};
+  int count_ = 0;
+};
