@@ -6,7 +6,7 @@ BUILD       := build
 BUILD_ASAN  := build-asan
 BUILD_BENCH := build-bench
 
-.PHONY: all deps build run test test-asan bench format clean
+.PHONY: all deps build run test test-asan bench fuzz format clean
 
 all: build
 
@@ -34,10 +34,21 @@ test-asan: deps
 bench: deps
 	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDDZ_BUILD_TESTS=OFF -DDDZ_BUILD_JNI=OFF
 	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD_BENCH)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done; true
+	set -e; for b in $(BUILD_BENCH)/bench/bench_*; do if [ -x "$$b" ]; then "$$b" --benchmark_min_time=0.2; fi; done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) out
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) build-fuzz out
+
+# The packet decoder's libFuzzer target (clang), for FUZZ_SECONDS seconds.
+FUZZ_SECONDS ?= 60
+BUILD_FUZZ := build-fuzz
+fuzz: deps
+	CC=clang CXX=clang++ CXXFLAGS=-fsanitize=fuzzer-no-link $(CMAKE) -S . -B $(BUILD_FUZZ) \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDDZ_BUILD_FUZZ=ON -DDDZ_SANITIZE=ON \
+		-DDDZ_BUILD_BENCH=OFF -DDDZ_BUILD_JNI=OFF
+	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_net_packet
+	mkdir -p $(BUILD_FUZZ)/corpus
+	$(BUILD_FUZZ)/tests/fuzz/fuzz_net_packet -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(BUILD_FUZZ)/corpus

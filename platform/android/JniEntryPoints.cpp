@@ -12,6 +12,7 @@
 #include "CJniDeviceHost.h"
 #include "JniContext.h"
 #include "base/CHostCallbacks.h"
+#include "base/DebugLog.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
@@ -26,6 +27,8 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   jni_context::SetJavaVM(vm);
   SetDeviceHost(std::make_unique<CJniDeviceHost>());
+  // On the device the debug log goes to the shared storage, where it can be collected.
+  SetDebugLogFolder("/sdcard/");
   return JNI_VERSION_1_4;
 }
 
