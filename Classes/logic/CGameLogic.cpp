@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "logic/CHintSearch.h"
+#include "logic/CardGrouping.h"
 #include "logic/ILanguageTexts.h"
 
 const BYTE CGameLogic::m_cbCardData[54] = {
@@ -92,28 +93,7 @@ void CGameLogic::SortCardList(BYTE cards[], BYTE count, BYTE sortKind) const {
 void CGameLogic::AnalysebCardData(const BYTE cards[], BYTE count, tagAnalyseResult& result) const {
   std::memset(&result, 0, sizeof(result));
   if (count > MAX_COUNT) return;
-  for (int i = 0; i < count;) {
-    const BYTE value = GetCardLogicValue(cards[i]);
-    int run = 1;
-    while (i + run < count && GetCardLogicValue(cards[i + run]) == value) ++run;
-    switch (run) {
-      case 1:
-        result.cbSignedCardData[result.cbSignedCount++] = cards[i];
-        break;
-      case 2:
-        std::memcpy(result.cbDoubleCardData + result.cbDoubleCount++ * 2, cards + i, 2);
-        break;
-      case 3:
-        std::memcpy(result.cbThreeCardData + result.cbThreeCount++ * 3, cards + i, 3);
-        break;
-      case 4:
-        std::memcpy(result.cbFourCardData + result.cbFourCount++ * 4, cards + i, 4);
-        break;
-      default:
-        break;  // more than four of a value: no group
-    }
-    i += run;
-  }
+  GroupSortedCards(cards, count, result, [this](BYTE card) { return GetCardLogicValue(card); });
 }
 
 BYTE CGameLogic::GetCardType(const BYTE cards[], BYTE count) const {

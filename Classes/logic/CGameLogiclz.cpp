@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "logic/CLzEnumerator.h"
+#include "logic/CardGrouping.h"
 
 namespace {
 
@@ -68,28 +69,8 @@ void CGameLogiclz::AnalysebCardData(const BYTE cards[], BYTE count,
   BYTE sorted[MAX_COUNT] = {};
   if (count > 0) std::memcpy(sorted, cards, count);
   m_classic.SortCardList(sorted, count, 0);
-  for (int i = 0; i < count;) {
-    const BYTE value = m_classic.GetCardLogicValue(sorted[i]);
-    int run = 1;
-    while (i + run < count && m_classic.GetCardLogicValue(sorted[i + run]) == value) ++run;
-    switch (run) {
-      case 1:
-        result.cbSignedCardData[result.cbSignedCount++] = sorted[i];
-        break;
-      case 2:
-        std::memcpy(result.cbDoubleCardData + result.cbDoubleCount++ * 2, sorted + i, 2);
-        break;
-      case 3:
-        std::memcpy(result.cbThreeCardData + result.cbThreeCount++ * 3, sorted + i, 3);
-        break;
-      case 4:
-        std::memcpy(result.cbFourCardData + result.cbFourCount++ * 4, sorted + i, 4);
-        break;
-      default:
-        break;  // more than four of a value (a wildcard read as a rank held four times)
-    }
-    i += run;
-  }
+  GroupSortedCards(sorted, count, result,
+                   [this](BYTE card) { return m_classic.GetCardLogicValue(card); });
 }
 
 BYTE CGameLogiclz::GetType(const tagAnalyseResultlz& g, const BYTE cards[], BYTE count,
