@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/CGlobal.h"
+#include "base/CProtectedStore.h"
 #include "base/CMessageCenter.h"
 #include "base/CNotification.h"
 #include "engine/core/KeyValueStore.h"
@@ -37,7 +38,8 @@ CHTTPRequest* CHTTPRequest::getInstance() {
 CHTTPRequest::CHTTPRequest() : sessionValue_(ReadStoredSessionValue()) { AssemblyIPPort(false); }
 
 std::string CHTTPRequest::ReadStoredSessionValue() {
-  std::string value = engine::KeyValueStore::getInstance()->getStringForKey(kSessionValueKey);
+  // The device account's password digest, stored protected (a plain one is migrated).
+  std::string value = CProtectedStore::getInstance()->LoadSecret(kSessionValueKey);
   return value.empty() ? kNoSessionValue : value;
 }
 

@@ -1,0 +1,95 @@
+// The application state: the watchdog stepping with the director (never sleeping), the
+// connection signals of the network thread, and the client serial.
+#include "database/CAppStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "CGamePlayerFixture.h"
+#include "base/net/CNetMsgAck.h"
+#include "base/net/CNetMsgAnk.h"
+#include "engine/core/Log.h"
+#include "protocol/CSingleTypeNetOutMessage.h"
+#include "protocol/records/FrameRecords.h"
+
+namespace {
+
+class CAppStatusTest : public sessiontest::SessionFixture {
+ protected:
+  void Deliver(CNetMsg& msg) {
+    CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_IN_NET_MSG,
+                                                     static_cast<void*>(&msg), false, 0));
+  }
+  engine::Director* director() { return engine::Director::getInstance(); }
+};
+
+TEST_F(CAppStatusTest, WatchdogLogsInEveryTwoSecondsWhileTheConnectionIsDown) {
+  CAppStatus* app = CAppStatus::App();
+  auto stepSeconds = [this](int halves) {
+    for (int i = 0; i < halves; ++i) director()->step(0.5f);
+  };
+  stepSeconds(5);  // tick at 2 s: the proxy is not started
+  EXPECT_TRUE(recorder_.sent().empty());
+  CNetProxy::getInstance()->StartNet();  // connection never used: state 0
+  stepSeconds(4);  // tick at 4 s: no player yet
+  EXPECT_TRUE(recorder_.sent().empty());
+
+  app->LinkIfEmpty(CGamePlayer::getInstance(), nullptr);
+  EXPECT_EQ(app->GetPlayer(), CGamePlayer::getInstance());
+  stepSeconds(2);  // 5.5 s: between ticks
+  EXPECT_TRUE(recorder_.sent().empty());
+  stepSeconds(1);  // tick at 6 s
+  ASSERT_EQ(recorder_.sent().size(), 1u);
+  EXPECT_EQ(recorder_.sent()[0].main, 18);  // the registration of a new guest
+  EXPECT_EQ(recorder_.sent()[0].sub, 13);
+
+  // Connecting now (state 2): the next tick leaves it alone.
+  EXPECT_EQ(CNetProxy::getInstance()->getNetState(), 2);
+  stepSeconds(4);
+  EXPECT_EQ(recorder_.sent().size(), 1u);
+}
+
+TEST_F(CAppStatusTest, LinksAreFilledOnlyWhileEmpty) {
+  CAppStatus* app = CAppStatus::App();
+  auto* first = reinterpret_cast<CLandlordGame*>(0x10);
+  app->LinkIfEmpty(nullptr, first);
+  app->LinkIfEmpty(CGamePlayer::getInstance(), reinterpret_cast<CLandlordGame*>(0x20));
+  EXPECT_EQ(app->GetGame(), first);
+  EXPECT_EQ(app->GetPlayer(), CGamePlayer::getInstance());
+}
+
+TEST_F(CAppStatusTest, NetworkSignalsBecomeConnectionNotifications) {
+  recorder_.Listen(EN_NOTIFY_NET_RECONNECTED);
+  recorder_.Listen(EN_NOTIFY_NET_BREAK);
+  CNetMsgAck reconnected;
+  Deliver(reconnected);
+  CNetMsgAck odd;
+  odd.wWord2 = 1;  // not the reconnected signal
+  Deliver(odd);
+  CNetMsgAnk lost;
+  Deliver(lost);
+  CNetMsgAnk otherCode;
+  otherCode.wCode = 2;
+  Deliver(otherCode);
+  // The keep-alive shares main 0, sub 1 but is not the lost-connection signal.
+  net_send::CSingleTypeNetOutMessage<CMD_KN_DetectSocket, 0, 1> keepAlive;
+  Deliver(keepAlive);
+  EXPECT_EQ(recorder_.ids(),
+            (std::vector<EN_NOTIFY_ID>{EN_NOTIFY_NET_RECONNECTED, EN_NOTIFY_NET_BREAK}));
+}
+
+TEST_F(CAppStatusTest, ClientSerialIsMadeOncePerProcess) {
+  const auto before = static_cast<uint32_t>(std::time(nullptr));
+  tagClientSerial a{};
+  tagClientSerial b{};
+  CAppStatus::InitClientSerial(a);
+  CAppStatus::InitClientSerial(b);
+  EXPECT_EQ(a.dwSerial[0], 0xFFE1u);
+  EXPECT_EQ(a.dwSerial[1], a.dwSerial[2]);
+  EXPECT_EQ(a.dwSerial[2], a.dwSerial[3]);
+  EXPECT_LE(a.dwSerial[1], before + 1);
+  EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0);
+}
+
+}  // namespace
