@@ -14,6 +14,7 @@
 #include "base/net/CNetProxy.h"
 #include "database/CAppStatus.h"
 #include "database/CGameConfigFlags.h"
+#include "database/CLandlordGame.h"
 #include "database/GuestAccount.h"
 #include "engine/core/Log.h"
 #include "protocol/SendMessages.h"
@@ -230,9 +231,23 @@ void CGamePlayer::ConnectToRoom(bool connect) {
   PostNetMsg(msg);
 }
 
-void CGamePlayer::SitDown(uint16_t, uint16_t) {
-  // TEMPORARY until the table model's header exists.
-  engine::log("SitDown: not wired yet");
+void CGamePlayer::SitDown(uint16_t table, uint16_t chair) {
+  CLandlordGame* game = CLandlordGame::Game();
+  if (game->CurRoom() == nullptr) {
+    engine::log("SitDown: no current room; no seat asked for");
+    return;
+  }
+  // A game still running after a reconnect: back to the own seat.
+  const tagUserData* me = game->MeGameInfo();
+  if (me != nullptr && me->cbUserStatus == US_PLAYING) {
+    table = me->wTableID;
+    chair = me->wChairID;
+  }
+  auto* msg = new net_send::CGrUserSitReq();
+  msg->body.wTableID = table;
+  msg->body.wChairID = chair;
+  std::memset(msg->body.szTablePass, 0, sizeof(msg->body.szTablePass));
+  PostNetMsg(msg);
 }
 
 void CGamePlayer::requestUpdateUserWealthInfo() {

@@ -8,6 +8,8 @@
 #include "base/Utils.h"
 #include "database/CExchangeData.h"
 #include "database/CGamePlayer.h"
+#include "database/CLandlordGame.h"
+#include "database/CPropsData.h"
 #include "database/CShopData.h"
 #include "database/CTaskData.h"
 #include "database/ConfigFace.h"
@@ -15,17 +17,6 @@
 #include "engine/core/Log.h"
 #include "web/CHTTPRequest.h"
 #include "web/WebAction.h"
-
-// The props data and the table model come with the room handling; until both are in
-// the tree the props table is not handed over and the current room reads as none.
-#if __has_include("database/CPropsData.h")
-#include "database/CPropsData.h"
-#define DDZ_HAVE_PROPS_DATA 1
-#endif
-#if __has_include("database/CLandlordGame.h")
-#include "database/CLandlordGame.h"
-#define DDZ_HAVE_TABLE_MODEL 1
-#endif
 
 namespace {
 
@@ -176,12 +167,8 @@ void CGameConfig::requestGameBonus(int kindId) {
 }
 
 int CGameConfig::CurrentRoomServerId() {
-#ifdef DDZ_HAVE_TABLE_MODEL
   const tagGameServer* room = CLandlordGame::Game()->CurRoom();
   return room != nullptr ? room->wServerID : 0;
-#else
-  return 0;
-#endif
 }
 
 // ---- Answers ----------------------------------------------------------------------------
@@ -231,11 +218,7 @@ void CGameConfig::analysisConfig(const rapidjson::Value& answer) {
   flags->setRoomAddress(Text(answer, "roomaddress"));
 
   if (const auto* a = engine::jsonArray(answer, "PropConfig")) {
-#ifdef DDZ_HAVE_PROPS_DATA
     CPropsData::getInstance()->setPropsConfigList(*a);
-#else
-    engine::log("CGameConfig: no props data to take PropConfig (%u entries)", a->Size());
-#endif
   }
   if (const auto* a = engine::jsonArray(answer, "LotteryConfig")) {
     CExchangeData::getInstance()->setLotteryConfig(*a);

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <ctime>
+#include <string>
 
 #include "CGamePlayerFixture.h"
 #include "base/net/CNetMsgAck.h"
 #include "base/net/CNetMsgAnk.h"
+#include "database/CGameConfigFlags.h"
 #include "engine/core/Log.h"
 #include "protocol/CSingleTypeNetOutMessage.h"
 #include "protocol/records/FrameRecords.h"
@@ -35,6 +42,20 @@ TEST_F(CAppStatusTest, WatchdogLogsInEveryTwoSecondsWhileTheConnectionIsDown) {
   stepSeconds(4);  // tick at 4 s: no player yet
   EXPECT_TRUE(recorder_.sent().empty());
 
+  // A listener that never accepts: the connection is made by the kernel and stays up, so
+  // the state after the logon cannot fall back to "lost" before the test looks at it.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  CGameConfigFlags::getInstance()->setLoginSvrAddrPort("127.0.0.1:" +
+                                                       std::to_string(ntohs(address.sin_port)));
+
   app->LinkIfEmpty(CGamePlayer::getInstance(), nullptr);
   EXPECT_EQ(app->GetPlayer(), CGamePlayer::getInstance());
   stepSeconds(2);  // 5.5 s: between ticks
@@ -44,10 +65,13 @@ TEST_F(CAppStatusTest, WatchdogLogsInEveryTwoSecondsWhileTheConnectionIsDown) {
   EXPECT_EQ(recorder_.sent()[0].main, 18);  // the registration of a new guest
   EXPECT_EQ(recorder_.sent()[0].sub, 13);
 
-  // Connecting now (state 2): the next tick leaves it alone.
-  EXPECT_EQ(CNetProxy::getInstance()->getNetState(), 2);
+  // Connecting (state 2) or connected (4): the next ticks leave it alone.
+  const int state = CNetProxy::getInstance()->getNetState();
+  EXPECT_TRUE(state == 2 || state == 4) << state;
   stepSeconds(4);
   EXPECT_EQ(recorder_.sent().size(), 1u);
+  CNetProxy::getInstance()->StopNet();
+  ::close(listener);
 }
 
 TEST_F(CAppStatusTest, LinksAreFilledOnlyWhileEmpty) {

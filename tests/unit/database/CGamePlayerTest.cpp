@@ -10,6 +10,7 @@
 
 #include "CGamePlayerFixture.h"
 #include "base/Utils.h"
+#include "database/CLandlordGame.h"
 #include "database/GuestAccount.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -276,6 +277,52 @@ TEST_F(CGamePlayerTest, WealthAnswerAndExternalLogoutRaiseTheirNotifications) {
   player()->DoThirdLogout("account|x");
   EXPECT_EQ(recorder_.ids(),
             (std::vector<EN_NOTIFY_ID>{EN_NOTIFY_REFRESH_WEALTH, EN_NOTIFY_THIRD_LOGOUT}));
+}
+
+// A seat is asked for only in a current room; a game still running takes the own seat.
+TEST_F(CGamePlayerTest, SitDownAsksForTheGivenSeatOrTheRunningGamesSeat) {
+  CLandlordGame::ResetForTests();
+  CLandlordGame* game = CLandlordGame::Game();
+  player()->SitDown(3, 1);
+  EXPECT_TRUE(recorder_.sent().empty());
+
+  tagGameServer room{};
+  room.wKindID = 203;
+  room.wServerID = 40;
+  game->AppendGameServer(room);
+  game->m_wCurServerID = 40;
+  player()->m_dwUserID = 777;
+
+  struct Case {
+    const char* name;
+    uint8_t ownStatus;  // 0: no own record
+    uint16_t table, chair;
+  };
+  const Case cases[] = {
+      {"not in the user list", 0, 3, 1},
+      {"seated, no game", US_SIT, 3, 1},
+      {"playing: the own seat", US_PLAYING, 7, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.ownStatus != 0) {
+      tagUserData me{};
+      me.dwUserID = 777;
+      me.wTableID = 7;
+      me.wChairID = 2;
+      me.cbUserStatus = c.ownStatus;
+      game->UserComing(me);
+    }
+    recorder_.Clear();
+    player()->SitDown(3, 1);
+    const SentMsg& m = OnlySent(8, 1);
+    ASSERT_EQ(m.body.size(), 6u);
+    EXPECT_EQ(ValueAt<uint16_t>(m.body, 0), c.table);
+    EXPECT_EQ(ValueAt<uint16_t>(m.body, 2), c.chair);
+    EXPECT_EQ(ValueAt<uint8_t>(m.body, 4), 1);  // an empty table password: its terminator
+    EXPECT_EQ(ValueAt<uint8_t>(m.body, 5), 0);
+  }
+  CLandlordGame::ResetForTests();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ const char* const kFullAnswer = R"({
   "PayModel": "sms",
   "QuicklyPayID": 42,
   "roomaddress": "10.9.9.9",
-  "PropConfig": [{"PropType": 1, "PropID": 2, "utp": 3, "yuxian": 1, "TaskID": 5,
+  "PropConfig": [{"PropType": 1, "PropID": 2, "utp": 3, "yuxian": true, "TaskID": 5,
                   "PropName": "VIP", "Description": "one month", "when": "30"}],
   "LotteryConfig": [{"Price": 10}, {"Price": 25}],
   "ShopConfig": [{"PropType": 4, "PropID": 1001, "Price": 6, "Chips": 60000, "Bonus": 5,
@@ -69,12 +69,17 @@ TEST_F(CGameConfigAnswerTest, AFullAnswerFillsTheConfigurationAndEveryOwner) {
   EXPECT_EQ(none.description, "");
   EXPECT_EQ(none.imgPath, "");
 
-#ifdef DDZ_TEST_PROPS_DATA
-  // Props data.
-  const auto prop = CPropsData::getInstance()->getPropDescription(2);
-  EXPECT_EQ(prop.PropType, 1);
-  EXPECT_STREQ(prop.PropName, "VIP");
-#endif
+  // Props data: every member of the entry.
+  ASSERT_EQ(CPropsData::getInstance()->getPropsConfigList().size(), 1u);
+  const tagPropConfig prop = CPropsData::getInstance()->getPropDescription(2);
+  EXPECT_EQ(prop.nPropType, 1);
+  EXPECT_EQ(prop.nPropID, 2);
+  EXPECT_EQ(prop.nUtp, 3);
+  EXPECT_TRUE(prop.bYuxian);
+  EXPECT_EQ(prop.nTaskID, 5);
+  EXPECT_EQ(prop.strPropName, "VIP");
+  EXPECT_EQ(prop.strDescription, "one month");
+  EXPECT_EQ(prop.strWhen, "30");
 
   // Exchange data: the last lottery price, traffic by operator (operator 3 skipped).
   CExchangeData* exchange = CExchangeData::getInstance();

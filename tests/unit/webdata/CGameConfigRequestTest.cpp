@@ -108,7 +108,7 @@ TEST_F(CGameConfigRequestTest, LoginBonusRoundTrip) {
                 "getloginbonus?userID=4321&sessionID=illegal&kindID=203"}));
 }
 
-// Without a current room the server id is 0.
+// Without a current room the server id is 0; with one, that room's server id.
 TEST_F(CGameConfigRequestTest, GameBonusNamesTheRoomAndIsSilentInGuideMode) {
   config()->setGuideMode(true);
   config()->requestGameBonusStatus(203);
@@ -120,10 +120,27 @@ TEST_F(CGameConfigRequestTest, GameBonusNamesTheRoomAndIsSilentInGuideMode) {
   ASSERT_TRUE(WaitForAllAnswers());
   config()->requestGameBonus(203);
   ASSERT_TRUE(WaitForAllAnswers());
+
+  // Two rooms listed; the second one is current.
+  CLandlordGame* game = CLandlordGame::Game();
+  tagGameServer room{};
+  room.wKindID = 203;
+  room.wServerID = 31;
+  game->AppendGameServer(room);
+  room.wServerID = 57;
+  game->AppendGameServer(room);
+  game->m_wCurServerID = 57;
+  ASSERT_NE(game->CurRoom(), nullptr);
+  config()->requestGameBonusStatus(203);
+  ASSERT_TRUE(WaitForAllAnswers());
+  config()->requestGameBonus(203);
+  ASSERT_TRUE(WaitForAllAnswers());
   EXPECT_EQ(Targets(),
             (std::vector<std::string>{
                 "getgamebonusstatus?userID=4321&sessionID=illegal&serverid=0&kindID=2001",
-                "getgamebonus?userID=4321&sessionID=illegal&serverid=0&kindID=203"}));
+                "getgamebonus?userID=4321&sessionID=illegal&serverid=0&kindID=203",
+                "getgamebonusstatus?userID=4321&sessionID=illegal&serverid=57&kindID=203",
+                "getgamebonus?userID=4321&sessionID=illegal&serverid=57&kindID=203"}));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "base/CMessageCenter.h"
 #include "database/CExchangeData.h"
 #include "database/CGamePlayer.h"
+#include "database/CLandlordGame.h"
+#include "database/CPropsData.h"
 #include "database/CShopData.h"
 #include "database/CTaskData.h"
 #include "engine/core/Director.h"
@@ -26,10 +28,6 @@
 #include "web/CHTTPRequest.h"
 #include "web/data/CGameConfig.h"
 
-#if __has_include("database/CPropsData.h")
-#include "database/CPropsData.h"
-#define DDZ_TEST_PROPS_DATA 1
-#endif
 
 namespace webdata_test {
 
@@ -108,9 +106,8 @@ class ConfigFixture : public ::testing::Test {
     CMessageCenter::getInstance()->ResetForTests();
     CHTTPRequest::getInstance()->ResetForTests();
     CGamePlayer::ResetForTests();
-#ifdef DDZ_TEST_PROPS_DATA
-    CPropsData::getInstance()->ResetForTests();
-#endif
+    CPropsData::ResetForTests();
+    CLandlordGame::ResetForTests();
     CTaskData::getInstance()->ResetForTests();
     CExchangeData::getInstance()->ResetForTests();
     CShopData::getInstance()->ResetForTests();

@@ -1,0 +1,36 @@
+#include "server/game/CDealer.h"
+
+#include <cstring>
+
+#include "logic/CGameLogic.h"
+
+uint32_t CDealer::Below(uint32_t bound) {
+  // Rejection sampling keeps every value equally likely and the sequence fixed by the seed.
+  const uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % bound);
+  uint32_t x;
+  do {
+    x = static_cast<uint32_t>(rng_());
+  } while (x >= limit);
+  return x % bound;
+}
+
+DealtCards CDealer::Next() {
+  uint8_t deck[54];
+  std::memcpy(deck, CGameLogic::m_cbCardData, sizeof(deck));
+  for (uint32_t i = 53; i > 0; --i) {
+    const uint32_t j = Below(i + 1);
+    const uint8_t t = deck[i];
+    deck[i] = deck[j];
+    deck[j] = t;
+  }
+  DealtCards deal{};
+  for (int chair = 0; chair < 3; ++chair) {
+    std::memcpy(deal.hands[chair], deck + chair * 17, 17);
+    CGameLogic::Logic()->SortCardList(deal.hands[chair], 17, 0);
+  }
+  std::memcpy(deal.bottom, deck + 51, 3);
+  CGameLogic::Logic()->SortCardList(deal.bottom, 3, 0);
+  deal.firstChair = static_cast<uint16_t>(Below(3));
+  deal.wildcardRank = static_cast<uint8_t>(Below(13) + 1);
+  return deal;
+}

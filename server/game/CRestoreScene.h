@@ -1,0 +1,16 @@
+// The restored table for one chair: the game-frame option (23/100, the status) and the game
+// scene (23/101) laid out for that status, classic or wildcard. A chair sees its own cards,
+// the landlord's when they are shown, and nothing else of the other hands.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "server/game/HandState.h"
+
+class CRestoreScene {
+ public:
+  static std::vector<uint8_t> Option(const HandState& state);
+  static std::vector<uint8_t> Scene(const HandState& state, uint16_t chair, bool wildcard,
+                                    int32_t baseScore);
+};

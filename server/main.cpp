@@ -1,0 +1,186 @@
+// ddz-server: the local reference server. Parses its options, opens its store, starts
+// the web API and the TCP services, prints the ports it got on its first line of output
+// ("ddz-server login_port=N web_port=N") and runs until SIGINT or SIGTERM.
+// The login service, the gateway and the rooms run on one asio thread; the web API on its own.
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "server/net/DdzServices.h"
+#include "server/net/RoomCatalog.h"
+#include "server/store/CServerStore.h"
+#include "server/web/CWebActions.h"
+#include "server/web/CWebService.h"
+
+namespace {
+
+struct Options {
+  int loginPort = 0;
+  int webPort = 0;
+  std::string bind = "127.0.0.1";
+  std::string db;
+  int robots = 2;
+  int robotDelayMs = 600;
+  int turnTimeoutS = 20;
+  long long seed = -1;  // -1: a fresh seed every run
+};
+
+const char kUsage[] =
+    "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
+    "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
+    "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n";
+
+bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+bool parseInt(const std::string& text, long long low, long long high, int& out) {
+  long long value = 0;
+  if (!parseNumber(text, low, high, value)) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "ddz-server: %s needs a value\n", name.c_str());
+      return false;
+    }
+    const std::string value = argv[++i];
+    bool ok = true;
+    if (name == "--login-port") ok = parseInt(value, 0, 65535, o.loginPort);
+    else if (name == "--web-port") ok = parseInt(value, 0, 65535, o.webPort);
+    else if (name == "--bind") ok = !(o.bind = value).empty();
+    else if (name == "--db") ok = !(o.db = value).empty();
+    else if (name == "--robots") ok = parseInt(value, 0, 1000, o.robots);
+    else if (name == "--robot-delay-ms") ok = parseInt(value, 0, 60000, o.robotDelayMs);
+    else if (name == "--turn-timeout-s") ok = parseInt(value, 1, 3600, o.turnTimeoutS);
+    else if (name == "--seed") ok = parseNumber(value, 0, 0xFFFFFFFFLL, o.seed);
+    else {
+      std::fprintf(stderr, "ddz-server: unknown option %s\n", name.c_str());
+      return false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "ddz-server: bad value for %s\n", name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// $XDG_DATA_HOME/ddz-server/ddz-server.db, else ~/.local/share/ddz-server/ddz-server.db.
+std::string defaultDatabasePath() {
+  std::filesystem::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && *xdg) base = xdg;
+  else if (home && *home) base = std::filesystem::path(home) / ".local" / "share";
+  else base = ".";
+  return (base / "ddz-server" / "ddz-server.db").string();
+}
+
+bool prepareFolder(const std::string& file) {
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    engine::log("ddz-server: cannot create the data folder: %s", ec.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parseOptions(argc, argv, o)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (o.db.empty()) o.db = defaultDatabasePath();
+
+  // SIGINT and SIGTERM are taken by sigwait below; every thread started from here on
+  // inherits the blocked mask, so none of them is interrupted by the signals.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // An ignored signal would be discarded before sigwait sees it (a background job's
+  // inherited SIGINT), so both get a handler that is never run while they are blocked.
+  signal(SIGINT, [](int) {});
+  signal(SIGTERM, [](int) {});
+  signal(SIGPIPE, SIG_IGN);
+
+  ddzserver::CServerStore store;
+  if (!prepareFolder(o.db) || !store.open(o.db)) {
+    engine::log("ddz-server: cannot open the database");
+    return 1;
+  }
+
+  // The lobby's room descriptions come from the same catalog the login service lists.
+  ddzserver::WebSettings webSettings;
+  for (const ddzserver::RoomInfo& room : ddzserver::DefaultRooms()) {
+    const char* kind = room.kindId == ddzserver::kKindWildcard ? "癞子场" : "经典场";
+    webSettings.rooms.push_back(
+        {room.serverId, std::string(kind) + " 底分" + std::to_string(room.cellScore), ""});
+  }
+  ddzserver::CWebActions actions(store, webSettings);
+  ddzserver::CWebService web(actions);
+  if (!web.start(o.bind, o.webPort)) return 1;
+
+  // The TCP services (login service, gateway, rooms) run on one io_context thread.
+  ddzserver::ServicesOptions netOptions;
+  netOptions.bindAddress = o.bind;
+  netOptions.loginPort = static_cast<uint16_t>(o.loginPort);
+  netOptions.robotsPerTable = std::min(o.robots, 2);
+  netOptions.maxRobots = o.robots > 0 ? std::max(o.robots, netOptions.maxRobots) : 0;
+  netOptions.robotDelayMs = o.robotDelayMs;
+  netOptions.turnTimeoutMs = static_cast<int64_t>(o.turnTimeoutS) * 1000;
+  netOptions.seed = o.seed >= 0 ? static_cast<uint32_t>(o.seed) : std::random_device{}();
+  asio::io_context io;
+  ddzserver::DdzServices services(io, store, netOptions);
+  if (!services.Start()) {
+    web.stop();
+    return 1;
+  }
+  const int loginPort = services.LoginPort();
+  actions.setLoginAddress(o.bind + ":" + std::to_string(loginPort));
+  auto work = asio::make_work_guard(io);
+  std::thread netThread([&io] { io.run(); });
+
+  std::printf("ddz-server login_port=%d web_port=%d\n", loginPort, web.port());
+  std::fflush(stdout);
+  engine::log("ddz-server: serving on %s (robots %d, robot delay %d ms, turn time-out %d s)",
+              o.bind.c_str(), o.robots, o.robotDelayMs, o.turnTimeoutS);
+
+  int signalNumber = 0;
+  sigwait(&stopSignals, &signalNumber);
+  engine::log("ddz-server: stopping (signal %d)", signalNumber);
+  asio::post(io, [&services] { services.Stop(); });
+  work.reset();
+  io.stop();
+  netThread.join();
+  web.stop();
+  return 0;
+}

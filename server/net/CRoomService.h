@@ -1,0 +1,83 @@
+// One room behind the gateway: the room logon checked against the account, the room's
+// users with their seats and statuses, table statuses, sitting anywhere or at a chosen
+// seat, leaving, the frame messages of a table, and the restore of a returning player.
+// Its tables (CRoomTable) run the games; robots are users of the room without a session.
+//
+// Threads: the io_context thread only.
+#pragma once
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "server/net/CRoomTable.h"
+#include "server/net/RoomCatalog.h"
+#include "server/net/RoomUser.h"
+#include "server/net/ServicesOptions.h"
+#include "server/store/CHandLedger.h"
+#include "server/store/CServerStore.h"
+
+namespace ddzserver {
+
+class CRoomService {
+ public:
+  CRoomService(asio::io_context& io, const RoomInfo& info, const ServicesOptions& options,
+               CServerStore& store, CHandLedger& ledger,
+               std::chrono::steady_clock::time_point epoch, int& robotsInUse);
+  CRoomService(const CRoomService&) = delete;
+  CRoomService& operator=(const CRoomService&) = delete;
+
+  const RoomInfo& Info() const { return info_; }
+
+  // The room logon (7/11) of a session the gateway routed here.
+  void OnLogon(CServerSession& session, const uint8_t* body, size_t len);
+  // Any other message of a session logged on to this room.
+  void OnPacket(CServerSession& session, uint16_t main, uint16_t sub, const uint8_t* body,
+                size_t len);
+  // The session leaves the room (the gateway routes it away, or it closed).
+  void OnSessionLeft(CServerSession& session);
+  // True when the user holds a seat in a hand that is still running.
+  bool HasRunningHand(uint32_t userId) const;
+
+  // For the tables.
+  RoomUser* User(uint32_t userId);
+  void SendTo(uint32_t userId, uint16_t main, uint16_t sub, const void* body, size_t len);
+  void Broadcast(uint16_t main, uint16_t sub, const void* body, size_t len);
+  void SetStatus(RoomUser& user, uint8_t status);
+  void BroadcastTableStatus(const CRoomTable& table);
+  void BroadcastScore(const RoomUser& user);
+  // A robot account of the room, announced to everybody; null when the store fails.
+  RoomUser* SummonRobot();
+  void RemoveUser(uint32_t userId);
+  int64_t Now() const;
+  asio::io_context& Io() { return io_; }
+  CServerStore& Store() { return store_; }
+  CHandLedger& Ledger() { return ledger_; }
+  const ServicesOptions& Options() const { return options_; }
+  CRoomTable* Table(uint16_t id) { return id < tables_.size() ? tables_[id].get() : nullptr; }
+
+ private:
+  void OnSit(RoomUser& user, const uint8_t* body, size_t len);
+  void OnStandUp(RoomUser& user);
+  void SitFailed(RoomUser& user, uint16_t code, const char* utf8Text);
+  void SendUserCome(CServerSession& to, const RoomUser& user);
+  void LogonError(CServerSession& session, int32_t code, const char* utf8Text);
+
+  asio::io_context& io_;
+  RoomInfo info_;
+  const ServicesOptions& options_;
+  CServerStore& store_;
+  CHandLedger& ledger_;
+  std::chrono::steady_clock::time_point epoch_;
+  std::map<uint32_t, RoomUser> users_;
+  std::vector<std::unique_ptr<CRoomTable>> tables_;
+  std::vector<AccountRecord> idleRobots_;
+  int robotsMade_ = 0;
+  int& robotsInUse_;  // shared by every room, capped by ServicesOptions::maxRobots
+};
+
+}  // namespace ddzserver

@@ -1,0 +1,68 @@
+// One table of a room: its three seats, the table game of server/game it runs, the asio
+// timers that drive the game's deadlines and the robots that fill the free seats, and the
+// booking of each settled hand (wealth through the hand ledger, score messages, statuses).
+//
+// Threads: the io_context thread only.
+#pragma once
+
+#include <asio.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "server/game/CLandlordTable.h"
+#include "server/game/ITableSink.h"
+#include "server/net/RoomUser.h"
+
+namespace ddzserver {
+
+class CRoomService;
+
+class CRoomTable : public ITableSink {
+ public:
+  CRoomTable(CRoomService& room, uint16_t tableId, const TableConfig& config);
+  CRoomTable(const CRoomTable&) = delete;
+  CRoomTable& operator=(const CRoomTable&) = delete;
+
+  uint16_t Id() const { return id_; }
+  bool Playing() const { return game_.HandRunning(); }
+  bool ChairFree(uint16_t chair) const { return chair < 3 && chairs_[chair] == 0; }
+  int FreeChairs() const;
+  int ConnectedHumans() const;
+  uint32_t UserAt(uint16_t chair) const { return chair < 3 ? chairs_[chair] : 0; }
+  const CLandlordTable& Game() const { return game_; }
+
+  // Seats the user at a free chair and calls the robots when the table needs them.
+  void Seat(RoomUser& user, uint16_t chair);
+  // Frees the user's chair; only between hands.
+  void StandUp(RoomUser& user);
+  void OnReady(RoomUser& user);
+  void OnGameMessage(RoomUser& user, uint16_t sub, const uint8_t* body, size_t len);
+  void OnRestoreRequest(RoomUser& user);
+  // A seated person's connection dropped during a hand, or came back.
+  void OnConnectionChanged(RoomUser& user, bool connected);
+  // Sends a frame message to every connected person at the table.
+  void Relay(uint16_t main, uint16_t sub, const void* body, size_t len);
+
+  // ITableSink
+  void SendToChair(uint16_t chair, uint16_t mainCmd, uint16_t subCmd,
+                   const std::vector<uint8_t>& body) override;
+  void OnHandEnd(const HandResult& result) override;
+
+ private:
+  void ArmGameTimer();
+  void ScheduleRobots();
+  void RobotStep();
+  void TryStart();
+  void Settle(const HandResult& result);
+  void AfterHand();
+
+  CRoomService& room_;
+  uint16_t id_;
+  CLandlordTable game_;
+  asio::steady_timer gameTimer_;
+  asio::steady_timer robotTimer_;
+  uint32_t chairs_[3] = {0, 0, 0};
+};
+
+}  // namespace ddzserver

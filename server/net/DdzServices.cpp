@@ -1,0 +1,176 @@
+#include "server/net/DdzServices.h"
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "protocol/records/RoomRecords.h"
+#include "server/net/ClientMessageRules.h"
+
+namespace ddzserver {
+
+DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOptions options,
+                         std::vector<RoomInfo> rooms)
+    : io_(io),
+      store_(store),
+      options_(std::move(options)),
+      ledger_(store),
+      acceptor_(io),
+      epoch_(std::chrono::steady_clock::now()),
+      login_(store, options_, rooms, [this](uint32_t userId) { return RunningHandRoom(userId); }) {
+  for (const RoomInfo& room : rooms) {
+    rooms_[room.serverId] =
+        std::make_unique<CRoomService>(io, room, options_, store, ledger_, epoch_, robotsInUse_);
+  }
+}
+
+DdzServices::~DdzServices() { Stop(); }
+
+bool DdzServices::Start() {
+  asio::error_code ec;
+  const auto address = asio::ip::make_address(options_.bindAddress, ec);
+  if (ec) {
+    engine::log("services: bad bind address %s: %s", options_.bindAddress.c_str(),
+                ec.message().c_str());
+    return false;
+  }
+  const asio::ip::tcp::endpoint endpoint(address, options_.loginPort);
+  acceptor_.open(endpoint.protocol(), ec);
+  if (!ec) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor_.bind(endpoint, ec);
+  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    engine::log("services: cannot listen on %s:%u: %s", options_.bindAddress.c_str(),
+                options_.loginPort, ec.message().c_str());
+    return false;
+  }
+  loginPort_ = acceptor_.local_endpoint().port();
+  login_.SetListenAddress(options_.bindAddress, loginPort_);
+  engine::log("services: login service listening on %s:%u", options_.bindAddress.c_str(),
+              loginPort_);
+  Accept();
+  return true;
+}
+
+void DdzServices::Stop() {
+  asio::error_code ignored;
+  acceptor_.close(ignored);
+  auto sessions = sessions_;
+  for (auto& [id, session] : sessions) session->Close("the server stops");
+  sessions_.clear();
+}
+
+CRoomService* DdzServices::Room(uint16_t serverId) {
+  auto it = rooms_.find(serverId);
+  return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+uint16_t DdzServices::RunningHandRoom(uint32_t userId) const {
+  for (const auto& [id, room] : rooms_) {
+    if (room->HasRunningHand(userId)) return id;
+  }
+  return 0;
+}
+
+void DdzServices::Accept() {
+  acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+    if (ec) {
+      if (ec != asio::error::operation_aborted) {
+        engine::log("services: accept failed: %s", ec.message().c_str());
+        Accept();
+      }
+      return;
+    }
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    const uint32_t id = nextSessionId_++;
+    auto session = std::make_shared<CServerSession>(std::move(socket), id, options_, *this);
+    sessions_[id] = session;
+    session->Start();
+    Accept();
+  });
+}
+
+void DdzServices::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
+                           const uint8_t* body, size_t len) {
+  const ClientMessageRule* rule = FindClientMessage(main, sub);
+  if (rule == nullptr) {
+    session.Close("unknown message (" + std::to_string(main) + "," + std::to_string(sub) + ")");
+    return;
+  }
+  if (len < rule->minBody || len > rule->maxBody) {
+    session.Close("message (" + std::to_string(main) + "," + std::to_string(sub) +
+                  ") with a body of " + std::to_string(len) + " bytes");
+    return;
+  }
+  if (main == 0) return;  // the client's answer to the keep-alive
+  if (main == 100) return OnGateway(session, body);
+
+  switch (session.stage) {
+    case SessionStage::Fresh:
+    case SessionStage::Plaza:
+      return login_.OnPacket(session, main, sub, body, len);
+    case SessionStage::RoomPending: {
+      CRoomService* room = Room(session.roomId);
+      if (main == 7 && sub == 11 && room != nullptr) return room->OnLogon(session, body, len);
+      if (login_.OnAccountRequest(session, main, sub, body, len)) return;
+      session.Close("message (" + std::to_string(main) + "," + std::to_string(sub) +
+                    ") before the room logon");
+      return;
+    }
+    case SessionStage::InRoom: {
+      if (login_.OnAccountRequest(session, main, sub, body, len)) return;
+      CRoomService* room = Room(session.roomId);
+      if (room != nullptr) room->OnPacket(session, main, sub, body, len);
+      return;
+    }
+  }
+}
+
+void DdzServices::OnGateway(CServerSession& session, const uint8_t* body) {
+  CMD_GR_LoginRoom request;
+  std::memcpy(&request, body, sizeof(request));
+  if (session.stage == SessionStage::Fresh) {
+    session.Close("gateway request before the logon");
+    return;
+  }
+  if (request.wServerID != 0 && Room(request.wServerID) == nullptr) {
+    engine::log("gateway: session %u (user %u): unknown room %u refused", session.Id(),
+                session.userId, request.wServerID);
+    session.SendEmpty(100, 101);
+    return;
+  }
+  if (session.stage == SessionStage::InRoom && request.wServerID == session.roomId) {
+    // Already there: the answer is the same, the seat is kept.
+    CMD_GR_LoginRoomRet same{};
+    same.wServerID = request.wServerID;
+    session.SendRecord(100, 100, same);
+    return;
+  }
+  if (session.stage == SessionStage::InRoom) {
+    if (CRoomService* room = Room(session.roomId)) room->OnSessionLeft(session);
+  }
+  CMD_GR_LoginRoomRet answer{};
+  answer.wServerID = request.wServerID;
+  if (request.wServerID == 0) {
+    session.stage = SessionStage::Plaza;
+    session.roomId = 0;
+  } else {
+    session.stage = SessionStage::RoomPending;
+    session.roomId = request.wServerID;
+  }
+  engine::log("gateway: session %u (user %u) routed to %s %u", session.Id(), session.userId,
+              request.wServerID == 0 ? "the login service" : "room", request.wServerID);
+  session.SendRecord(100, 100, answer);
+}
+
+void DdzServices::OnSessionClosed(CServerSession& session) {
+  if (session.stage == SessionStage::InRoom) {
+    if (CRoomService* room = Room(session.roomId)) room->OnSessionLeft(session);
+  }
+  // The session object lives on until its pending handlers have run.
+  auto self = session.shared_from_this();
+  sessions_.erase(session.Id());
+  asio::post(io_, [self] {});
+}
+
+}  // namespace ddzserver

@@ -1,0 +1,71 @@
+// The TCP side of ddz-server: the login service's listening socket, every client session,
+// the gateway that routes a session between the login service and the rooms (100/1), and
+// the rooms themselves. Main creates it with an io_context, the store and the options,
+// calls Start() and runs the io_context; one thread is enough.
+//
+// Every message is checked against the client's catalog (pair and body length) before a
+// service sees it; bad input closes only the connection that sent it, with a log line.
+//
+// Threads: the io_context thread only (Start before the io_context runs).
+#pragma once
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "server/net/CLoginService.h"
+#include "server/net/CRoomService.h"
+#include "server/net/CServerSession.h"
+#include "server/net/RoomCatalog.h"
+#include "server/net/ServicesOptions.h"
+#include "server/store/CHandLedger.h"
+#include "server/store/CServerStore.h"
+
+namespace ddzserver {
+
+class DdzServices : public ISessionOwner {
+ public:
+  DdzServices(asio::io_context& io, CServerStore& store, ServicesOptions options,
+              std::vector<RoomInfo> rooms = DefaultRooms());
+  ~DdzServices() override;
+  DdzServices(const DdzServices&) = delete;
+  DdzServices& operator=(const DdzServices&) = delete;
+
+  // Binds and listens; false (logged) when the address or port cannot be used.
+  bool Start();
+  // Closes the listening socket and every session.
+  void Stop();
+  // The port the login service got (the option's, or the one chosen for port 0).
+  uint16_t LoginPort() const { return loginPort_; }
+
+  CRoomService* Room(uint16_t serverId);
+  size_t SessionCount() const { return sessions_.size(); }
+
+  // ISessionOwner
+  void OnPacket(CServerSession& session, uint16_t main, uint16_t sub, const uint8_t* body,
+                size_t len) override;
+  void OnSessionClosed(CServerSession& session) override;
+
+ private:
+  void Accept();
+  void OnGateway(CServerSession& session, const uint8_t* body);
+  uint16_t RunningHandRoom(uint32_t userId) const;
+
+  asio::io_context& io_;
+  CServerStore& store_;
+  ServicesOptions options_;
+  CHandLedger ledger_;
+  asio::ip::tcp::acceptor acceptor_;
+  uint16_t loginPort_ = 0;
+  std::chrono::steady_clock::time_point epoch_;
+  CLoginService login_;
+  int robotsInUse_ = 0;  // robots seated in all rooms
+  std::map<uint16_t, std::unique_ptr<CRoomService>> rooms_;
+  std::map<uint32_t, std::shared_ptr<CServerSession>> sessions_;
+  uint32_t nextSessionId_ = 1;
+};
+
+}  // namespace ddzserver

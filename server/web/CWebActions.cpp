@@ -1,0 +1,262 @@
+#include "server/web/CWebActions.h"
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "server/web/WebJson.h"
+
+namespace ddzserver {
+namespace {
+
+constexpr int kRankingSize = 10;
+
+const std::string* find(const WebParams& params, const char* key) {
+  auto it = params.find(key);
+  return it == params.end() ? nullptr : &it->second;
+}
+
+// A decimal user id of at most 32 bits; 0 is no user.
+bool parseUserId(const std::string& text, std::uint32_t& out) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (value == 0 || value > 0xFFFFFFFFull) return false;
+  out = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+// The arrays of the configuration answer whose tables this server leaves empty.
+const char* const kEmptyConfigTables[] = {
+    "PropConfig",        "LotteryConfig",       "ShopConfig",
+    "FaceConfig",        "TaskConfig",          "LucklyWheelConfig",
+    "TrafficConfig",     "RedeemChipsConfig",   "RedeemPrivligegConfig",
+    "RedeemChargeCardConfig",
+};
+
+// {"ErrorCode": 0, "Data": []}
+std::string emptyList() {
+  WebJson json;
+  json.member("ErrorCode", web_error::kOk);
+  auto& w = json.open("Data");
+  w.StartArray();
+  w.EndArray();
+  return json.finish();
+}
+
+}  // namespace
+
+CWebActions::CWebActions(CServerStore& store, WebSettings settings)
+    : store_(store), hands_(store), bonus_(store, settings.bonus), settings_(std::move(settings)) {}
+
+void CWebActions::setLoginAddress(const std::string& hostPort) {
+  std::lock_guard<std::mutex> lock(settingsMutex_);
+  settings_.loginAddress = hostPort;
+}
+
+void CWebActions::setRooms(std::vector<RoomDescription> rooms) {
+  std::lock_guard<std::mutex> lock(settingsMutex_);
+  settings_.rooms = std::move(rooms);
+}
+
+CWebActions::Session CWebActions::checkSession(const WebParams& params) {
+  Session s;
+  const std::string* user = find(params, "userID");
+  const std::string* session = find(params, "sessionID");
+  std::uint32_t userId = 0;
+  if (!user || !session || !parseUserId(*user, userId)) {
+    s.error = web_error::kBadParameters;
+    return s;
+  }
+  // "illegal" (the client's value when it has no stored digest) never matches a hash.
+  if (store_.checkUser(userId, *session, &s.account) != LogonOutcome::Ok)
+    s.error = web_error::kSessionRefused;
+  return s;
+}
+
+std::string CWebActions::answer(const std::string& action, const WebParams& params,
+                                std::int64_t now) {
+  if (action == "CheckVersion") return checkVersion(params);
+  if (action == "getconfig") return config();
+
+  using Handler = std::function<std::string(const AccountRecord&)>;
+  const std::map<std::string, Handler> userActions = {
+      {"getloginbonusstatus",
+       [&](const AccountRecord& a) { return bonusStatus(a.userId, BonusKind::Login, now); }},
+      {"getloginbonus",
+       [&](const AccountRecord& a) { return bonusClaim(a.userId, BonusKind::Login, now); }},
+      {"getgamebonusstatus",
+       [&](const AccountRecord& a) { return bonusStatus(a.userId, BonusKind::Game, now); }},
+      {"getgamebonus",
+       [&](const AccountRecord& a) { return bonusClaim(a.userId, BonusKind::Game, now); }},
+      {"queryuserinfo", [&](const AccountRecord& a) { return wealth(a.userId); }},
+      {"logincompleted",
+       [&](const AccountRecord& a) {
+         store_.markLogin(a.userId, now);
+         return WebJson().member("ErrorCode", web_error::kOk).finish();
+       }},
+      {"isvalidddzguideuser",
+       [&](const AccountRecord& a) {
+         // The novice guide is for players who have not played a hand yet.
+         return hands_.recentHands(a.userId, 1).empty()
+                    ? WebJson().member("ErrorCode", web_error::kOk).finish()
+                    : WebJson::error(web_error::kAlreadyTaken, "not a new player");
+       }},
+      {"isfirsttimelogin",
+       [&](const AccountRecord& a) {
+         return store_.takeFirstLogin(a.userId)
+                    ? WebJson().member("ErrorCode", web_error::kOk).finish()
+                    : WebJson::error(web_error::kAlreadyTaken, "not the first login");
+       }},
+      // Rebate notices and the physical prize list: none are on offer here.
+      {"queryrebateinfo", [&](const AccountRecord&) { return emptyList(); }},
+      {"setrecommenderinfo",
+       [&](const AccountRecord& a) {
+         const std::string* id = find(params, "recommenderID");
+         if (id && !id->empty()) store_.setRecommender(a.userId, *id);
+         return WebJson().member("ErrorCode", web_error::kOk).finish();
+       }},
+      {"QueryRedeemList", [&](const AccountRecord&) { return emptyList(); }},
+      {"querylotteryranking", [&](const AccountRecord&) { return ranking(); }},
+  };
+  auto it = userActions.find(action);
+  if (it == userActions.end()) {
+    engine::log("ddz-server web: unknown action \"%.64s\"", action.c_str());
+    return WebJson::error(web_error::kUnknownAction, "unknown action");
+  }
+  Session session = checkSession(params);
+  if (session.error != web_error::kOk) {
+    engine::log("ddz-server web: %s refused (code %d)", action.c_str(), session.error);
+    return WebJson::error(session.error, session.error == web_error::kBadParameters
+                                             ? "userID and sessionID are required"
+                                             : "session refused");
+  }
+  return it->second(session.account);
+}
+
+std::string CWebActions::checkVersion(const WebParams& params) {
+  std::lock_guard<std::mutex> lock(settingsMutex_);
+  std::string version = settings_.latestVersion;
+  if (version.empty()) {
+    const std::string* sent = find(params, "version");
+    if (sent && sent->size() <= 32) version = *sent;
+  }
+  return WebJson()
+      .member("ErrorCode", web_error::kOk)
+      .member("Version", version)
+      .member("URL", settings_.upgradeUrl)
+      .finish();
+}
+
+std::string CWebActions::config() {
+  std::lock_guard<std::mutex> lock(settingsMutex_);
+  WebJson json;
+  json.member("ErrorCode", web_error::kOk)
+      .member("EnableRecommend", 1)
+      .member("PayModel", std::string())
+      .member("QuicklyPayID", -1)
+      .member("roomaddress", std::string());
+  for (const char* table : kEmptyConfigTables) {
+    auto& w = json.open(table);
+    w.StartArray();
+    w.EndArray();
+  }
+  auto& rooms = json.open("RoomDescription");
+  rooms.StartArray();
+  for (const RoomDescription& r : settings_.rooms) {
+    rooms.StartObject();
+    rooms.Key("ServerID");
+    rooms.Int(r.serverId);
+    rooms.Key("Description");
+    rooms.String(r.description.c_str());
+    rooms.Key("ImgPath");
+    rooms.String(r.imagePath.c_str());
+    rooms.EndObject();
+  }
+  rooms.EndArray();
+  json.member("LoginLBInfo", settings_.loginAddress).member("UpgradeWay", 0);
+  return json.finish();
+}
+
+std::string CWebActions::bonusStatus(std::uint32_t userId, BonusKind kind, std::int64_t now) {
+  BonusStatus st = bonus_.status(userId, kind, now);
+  return WebJson()
+      .member("ErrorCode", web_error::kOk)
+      .member("Data", std::to_string(st.taken) + "|" + std::to_string(st.limit))
+      .finish();
+}
+
+std::string CWebActions::bonusClaim(std::uint32_t userId, BonusKind kind, std::int64_t now) {
+  BonusClaim claim = bonus_.claim(userId, kind, now);
+  switch (claim.outcome) {
+    case BonusOutcome::Granted: break;
+    case BonusOutcome::NoneLeft: return WebJson::error(web_error::kNoBonusLeft, "no bonus left today");
+    case BonusOutcome::NotEligible: return WebJson::error(web_error::kBonusNotEarned, "play a hand first");
+    case BonusOutcome::UnknownUser:
+    case BonusOutcome::Failed: return WebJson::error(web_error::kInternal, "bonus not granted");
+  }
+  const int limit = kind == BonusKind::Login ? bonus_.rules().loginPerDay : bonus_.rules().gamePerDay;
+  WebJson json;
+  json.member("ErrorCode", web_error::kOk)
+      .member("Chips", claim.account.gold)
+      .member("Credit", claim.account.credit)
+      .member("RemainCount", claim.remaining);
+  auto& w = json.open("Data");
+  w.StartObject();
+  w.Key("Index");
+  w.Int(claim.index);
+  // One item per claim of the day; "Index" marks the one just granted.
+  w.Key("BonusItems");
+  w.StartArray();
+  const std::string name = std::to_string(claim.chips) + " chips";
+  for (int i = 0; i < limit; ++i) {
+    w.StartObject();
+    w.Key("Name");
+    w.String(name.c_str());
+    w.Key("PropType");
+    w.Int(0);
+    w.Key("Image");
+    w.String("");
+    w.EndObject();
+  }
+  w.EndArray();
+  w.EndObject();
+  return json.finish();
+}
+
+std::string CWebActions::wealth(std::uint32_t userId) {
+  std::optional<AccountRecord> a = store_.findById(userId);
+  if (!a) return WebJson::error(web_error::kInternal, "account not found");
+  return WebJson()
+      .member("ErrorCode", web_error::kOk)
+      .member("Chips", a->gold)
+      .member("Credit", a->credit)
+      .finish();
+}
+
+std::string CWebActions::ranking() {
+  WebJson json;
+  json.member("ErrorCode", web_error::kOk);
+  auto& w = json.open("Data");
+  w.StartArray();
+  int rank = 0;
+  for (const AccountRecord& a : store_.topByCredit(kRankingSize)) {
+    w.StartObject();
+    w.Key("Rank");
+    w.Int(++rank);
+    w.Key("FaceID");
+    w.Int(a.faceId);
+    w.Key("NickName");
+    w.String(a.nickname.c_str());
+    w.Key("Info");
+    w.String(std::to_string(a.credit).c_str());
+    w.Key("Credit");
+    w.Int64(a.credit);
+    w.EndObject();
+  }
+  w.EndArray();
+  return json.finish();
+}
+
+}  // namespace ddzserver

@@ -1,0 +1,83 @@
+// The actions of the web API: each takes the request's parameters and gives the JSON
+// answer, an object with "ErrorCode" (0 = done) and the members the client reads.
+// Actions that carry a user are checked first: the session value the client sends is
+// its stored password digest, and it must match the account's.
+//
+// Threads: the web service's worker threads call answer() concurrently; the store
+// locks itself and the settings below are guarded.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/store/CBonusLedger.h"
+#include "server/store/CHandLedger.h"
+#include "server/store/CServerStore.h"
+
+namespace ddzserver {
+
+struct RoomDescription {
+  std::uint16_t serverId = 0;
+  std::string description;
+  std::string imagePath;
+};
+
+struct WebSettings {
+  // "host:port" of the login service, handed out as "LoginLBInfo".
+  std::string loginAddress;
+  // The newest client version; empty answers every client with its own version, so
+  // no upgrade is offered.
+  std::string latestVersion;
+  std::string upgradeUrl;
+  std::vector<RoomDescription> rooms;
+  BonusRules bonus;
+};
+
+// Error codes of our own answers (the client's web error table has their texts).
+namespace web_error {
+constexpr int kOk = 0;
+constexpr int kBadParameters = 3;
+constexpr int kSessionRefused = 4;
+constexpr int kAlreadyTaken = 8;
+constexpr int kUnknownAction = 99;
+constexpr int kNoBonusLeft = 110;
+constexpr int kBonusNotEarned = 111;
+constexpr int kInternal = 500;
+}  // namespace web_error
+
+using WebParams = std::map<std::string, std::string>;
+
+class CWebActions {
+ public:
+  CWebActions(CServerStore& store, WebSettings settings);
+
+  // The JSON text answering `action`; `now` is seconds since 1970.
+  std::string answer(const std::string& action, const WebParams& params, std::int64_t now);
+
+  void setLoginAddress(const std::string& hostPort);
+  void setRooms(std::vector<RoomDescription> rooms);
+
+ private:
+  struct Session {
+    int error = web_error::kOk;
+    AccountRecord account;
+  };
+  Session checkSession(const WebParams& params);
+  std::string checkVersion(const WebParams& params);
+  std::string config();
+  std::string bonusStatus(std::uint32_t userId, BonusKind kind, std::int64_t now);
+  std::string bonusClaim(std::uint32_t userId, BonusKind kind, std::int64_t now);
+  std::string wealth(std::uint32_t userId);
+  std::string ranking();
+
+  CServerStore& store_;
+  CHandLedger hands_;
+  CBonusLedger bonus_;
+  std::mutex settingsMutex_;
+  WebSettings settings_;
+};
+
+}  // namespace ddzserver

@@ -1,0 +1,80 @@
+#include "server/web/CWebService.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "server/web/WebJson.h"
+
+namespace ddzserver {
+namespace {
+
+constexpr size_t kMaxBodyBytes = 64 * 1024;
+
+WebParams collectParams(const httplib::Request& req) {
+  httplib::Params params = req.params;
+  // A form body that the server did not already read into the parameters.
+  if (req.method == "POST" && !req.body.empty() && req.body.size() <= kMaxBodyBytes &&
+      params.empty()) {
+    httplib::detail::parse_query_text(req.body, params);
+  }
+  WebParams out;
+  for (const auto& p : params) out.emplace(p.first, p.second);  // the first value wins
+  return out;
+}
+
+}  // namespace
+
+CWebService::CWebService(CWebActions& actions) : actions_(actions) {}
+
+CWebService::~CWebService() { stop(); }
+
+bool CWebService::start(const std::string& host, int port) {
+  if (server_) return false;
+  auto server = std::make_unique<httplib::Server>();
+  server->set_payload_max_length(kMaxBodyBytes);
+  // Address reuse only: the library's default also sets port sharing, which would let a
+  // second server bind a port that is already in use and split its requests.
+  server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string action = req.matches.size() > 1 ? req.matches[1].str() : std::string();
+    std::string body = actions_.answer(action, collectParams(req), std::time(nullptr));
+    res.set_content(body, "application/json; charset=utf-8");
+  };
+  server->Get(R"(/api/([A-Za-z0-9_]{1,64}))", handle);
+  server->Post(R"(/api/([A-Za-z0-9_]{1,64}))", handle);
+  server->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 404) {
+      engine::log("ddz-server web: no such path (%zu bytes)", req.path.size());
+      res.set_content(WebJson::error(web_error::kUnknownAction, "unknown action"),
+                      "application/json; charset=utf-8");
+    }
+  });
+
+  int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) {
+    engine::log("ddz-server web: cannot bind %s:%d", host.c_str(), port);
+    return false;
+  }
+  port_ = bound;
+  server_ = std::move(server);
+  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
+  // stop() only takes effect on a running server, so start() returns once it runs.
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void CWebService::stop() {
+  if (!server_) return;
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+}
+
+}  // namespace ddzserver

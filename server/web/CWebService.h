@@ -1,0 +1,44 @@
+// The web API over HTTP: "/api/<action>" by GET with a query or POST with a form body,
+// answered with the JSON of CWebActions (always HTTP 200, as the client reads the code
+// inside the answer). Runs cpp-httplib's server on a thread of its own.
+//
+// Threads: start() and stop() from the owning thread; requests run on the server's
+// worker threads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/web/CWebActions.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace ddzserver {
+
+class CWebService {
+ public:
+  explicit CWebService(CWebActions& actions);
+  ~CWebService();
+  CWebService(const CWebService&) = delete;
+  CWebService& operator=(const CWebService&) = delete;
+
+  // Binds `host`:`port` (0 = any free port) and starts serving. False with a log line
+  // when the address cannot be bound.
+  bool start(const std::string& host, int port);
+  // The bound port (0 before start()).
+  int port() const { return port_; }
+  void stop();
+
+ private:
+  CWebActions& actions_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace ddzserver

@@ -1,0 +1,255 @@
+#include "server/web/CWebService.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <ctime>
+
+#include "server/store/CHandLedger.h"
+
+namespace {
+
+using namespace ddzserver;
+
+const std::string kDigest = "0123456789abcdef0123456789abcdef";
+const std::string kOtherDigest = "fedcba9876543210fedcba9876543210";
+
+class CWebServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(store.open(":memory:"));
+    ASSERT_EQ(store.registerAccount({"User_W1", "Walker", 1, 5, kDigest}, &player),
+              RegisterOutcome::Created);
+    ASSERT_EQ(store.registerAccount({"User_W2", "Runner", 0, 6, kOtherDigest}, &other),
+              RegisterOutcome::Created);
+    ASSERT_TRUE(web.start("127.0.0.1", 0));
+    ASSERT_GT(web.port(), 0);
+  }
+
+  static StoreOptions storeOptions() {
+    StoreOptions o;
+    o.passwordIterations = 100;
+    o.initialGold = 5000;
+    return o;
+  }
+  static WebSettings settings() {
+    WebSettings s;
+    s.loginAddress = "127.0.0.1:4321";
+    s.rooms = {{11, "Beginners", "lobby/room1.png"}, {21, "Wildcard", ""}};
+    s.bonus.loginPerDay = 1;
+    s.bonus.loginChips = 1000;
+    s.bonus.gamePerDay = 2;
+    s.bonus.gameChips = 100;
+    return s;
+  }
+
+  std::string userQuery(const AccountRecord& a, const std::string& digest) {
+    return "userID=" + std::to_string(a.userId) + "&sessionID=" + digest;
+  }
+
+  // GET "/api/<action>?<query>" and parse the JSON answer.
+  rapidjson::Document get(const std::string& action, const std::string& query = "") {
+    httplib::Client client("127.0.0.1", web.port());
+    auto res = client.Get(("/api/" + action + (query.empty() ? "" : "?" + query)).c_str());
+    return parse(res);
+  }
+  rapidjson::Document post(const std::string& action, const std::string& body) {
+    httplib::Client client("127.0.0.1", web.port());
+    auto res = client.Post(("/api/" + action).c_str(), body, "application/x-www-form-urlencoded");
+    return parse(res);
+  }
+  rapidjson::Document parse(const httplib::Result& res) {
+    rapidjson::Document doc;
+    EXPECT_TRUE(res) << "no HTTP answer";
+    if (!res) return doc;
+    EXPECT_EQ(res->status, 200);
+    doc.Parse(res->body.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << res->body;
+    EXPECT_TRUE(doc.IsObject() && doc.HasMember("ErrorCode") && doc["ErrorCode"].IsInt())
+        << res->body;
+    return doc;
+  }
+  static int code(const rapidjson::Document& d) {
+    return d.IsObject() && d.HasMember("ErrorCode") ? d["ErrorCode"].GetInt() : -12345;
+  }
+
+  CServerStore store{storeOptions()};
+  CWebActions actions{store, settings()};
+  CWebService web{actions};
+  AccountRecord player, other;
+};
+
+TEST_F(CWebServiceTest, ConfigurationPointsAtTheLoginServiceAndDescribesRooms) {
+  rapidjson::Document d = get("getconfig", "version=1.0.1&channelID=5");
+  ASSERT_EQ(code(d), 0);
+  EXPECT_STREQ(d["LoginLBInfo"].GetString(), "127.0.0.1:4321");
+  EXPECT_EQ(d["UpgradeWay"].GetInt(), 0);
+  EXPECT_EQ(d["EnableRecommend"].GetInt(), 1);
+  ASSERT_TRUE(d["RoomDescription"].IsArray());
+  ASSERT_EQ(d["RoomDescription"].Size(), 2u);
+  EXPECT_EQ(d["RoomDescription"][0]["ServerID"].GetInt(), 11);
+  EXPECT_STREQ(d["RoomDescription"][0]["Description"].GetString(), "Beginners");
+  EXPECT_STREQ(d["RoomDescription"][0]["ImgPath"].GetString(), "lobby/room1.png");
+  for (const char* table : {"PropConfig", "ShopConfig", "TaskConfig", "LucklyWheelConfig"})
+    EXPECT_TRUE(d[table].IsArray()) << table;
+
+  actions.setLoginAddress("127.0.0.1:5555");
+  EXPECT_STREQ(get("getconfig")["LoginLBInfo"].GetString(), "127.0.0.1:5555");
+}
+
+TEST_F(CWebServiceTest, CheckVersionOffersNoUpgradeUnlessANewerVersionIsSet) {
+  rapidjson::Document d = get("CheckVersion", "version=1.0.1&channelID=5");
+  ASSERT_EQ(code(d), 0);
+  EXPECT_STREQ(d["Version"].GetString(), "1.0.1");
+  EXPECT_TRUE(d["URL"].IsString());
+
+  WebSettings s = settings();
+  s.latestVersion = "1.2.0";
+  s.upgradeUrl = "http://127.0.0.1/upgrade";
+  CWebActions newer(store, s);
+  rapidjson::Document n;
+  n.Parse(newer.answer("CheckVersion", {{"version", "1.0.1"}}, 0).c_str());
+  EXPECT_STREQ(n["Version"].GetString(), "1.2.0");
+  EXPECT_STREQ(n["URL"].GetString(), "http://127.0.0.1/upgrade");
+}
+
+TEST_F(CWebServiceTest, UserActionsRefuseMissingOrWrongSessions) {
+  const std::string id = std::to_string(player.userId);
+  struct Case {
+    const char* query;
+    int expected;
+  } cases[] = {
+      {"", 3},
+      {"userID=abc&sessionID=x", 3},
+      {"userID=99999999999&sessionID=x", 3},
+      {"sessionID=0123456789abcdef0123456789abcdef", 3},
+  };
+  const char* userActions[] = {"queryuserinfo", "getloginbonusstatus", "getloginbonus",
+                               "getgamebonusstatus", "getgamebonus", "logincompleted",
+                               "isvalidddzguideuser", "isfirsttimelogin", "queryrebateinfo",
+                               "setrecommenderinfo", "QueryRedeemList", "querylotteryranking"};
+  for (const char* action : userActions) {
+    for (const Case& c : cases) EXPECT_EQ(code(get(action, c.query)), c.expected) << action << c.query;
+    EXPECT_EQ(code(get(action, "userID=" + id + "&sessionID=illegal")), 4) << action;
+    EXPECT_EQ(code(get(action, userQuery(player, kOtherDigest))), 4) << action;
+    EXPECT_EQ(code(get(action, "userID=4242&sessionID=" + kDigest)), 4) << action;
+  }
+  // Nothing was handed out on the way.
+  EXPECT_EQ(store.findById(player.userId)->gold, 5000);
+}
+
+TEST_F(CWebServiceTest, UnknownActionsAndPathsAnswerAnErrorWithAMessage) {
+  struct Case {
+    const char* path;
+    int status;
+  } cases[] = {{"/api/nosuchaction", 200}, {"/api/getConfig", 200}, {"/elsewhere", 404},
+               {"/api/", 404}, {"/api/a%2Fb", 404}};
+  for (const Case& c : cases) {
+    httplib::Client client("127.0.0.1", web.port());
+    auto res = client.Get(c.path);
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, c.status) << c.path;
+    rapidjson::Document d;
+    d.Parse(res->body.c_str());
+    ASSERT_TRUE(d.IsObject()) << c.path << ": " << res->body;
+    EXPECT_EQ(code(d), web_error::kUnknownAction) << c.path;
+    EXPECT_TRUE(d.HasMember("Message") && d["Message"].IsString()) << c.path;
+  }
+  // The service keeps answering afterwards.
+  EXPECT_EQ(code(get("getconfig")), 0);
+}
+
+TEST_F(CWebServiceTest, WealthByGetAndByPostForm) {
+  ASSERT_TRUE(store.addCredit(player.userId, 12));
+  for (const rapidjson::Document& d :
+       {get("queryuserinfo", userQuery(player, kDigest)),
+        post("queryuserinfo", userQuery(player, kDigest))}) {
+    ASSERT_EQ(code(d), 0);
+    EXPECT_EQ(d["Chips"].GetInt(), 5000);
+    EXPECT_EQ(d["Credit"].GetInt(), 12);
+  }
+  EXPECT_EQ(code(post("queryuserinfo", userQuery(player, "illegal"))), 4);
+}
+
+TEST_F(CWebServiceTest, LoginBonusStatusClaimAndExhaustion) {
+  const std::string q = userQuery(player, kDigest) + "&kindID=203";
+  rapidjson::Document status = get("getloginbonusstatus", q);
+  ASSERT_EQ(code(status), 0);
+  EXPECT_STREQ(status["Data"].GetString(), "0|1");
+
+  rapidjson::Document claim = get("getloginbonus", q);
+  ASSERT_EQ(code(claim), 0);
+  EXPECT_EQ(claim["Chips"].GetInt(), 6000);
+  EXPECT_EQ(claim["Credit"].GetInt(), 0);
+  EXPECT_EQ(claim["RemainCount"].GetInt(), 0);
+  ASSERT_TRUE(claim["Data"].IsObject());
+  EXPECT_EQ(claim["Data"]["Index"].GetInt(), 0);
+  ASSERT_EQ(claim["Data"]["BonusItems"].Size(), 1u);
+  EXPECT_TRUE(claim["Data"]["BonusItems"][0]["Name"].IsString());
+  EXPECT_TRUE(claim["Data"]["BonusItems"][0]["PropType"].IsInt());
+  EXPECT_TRUE(claim["Data"]["BonusItems"][0]["Image"].IsString());
+
+  EXPECT_EQ(code(get("getloginbonus", q)), web_error::kNoBonusLeft);
+  EXPECT_STREQ(get("getloginbonusstatus", q)["Data"].GetString(), "1|1");
+  EXPECT_EQ(store.findById(player.userId)->gold, 6000);
+}
+
+TEST_F(CWebServiceTest, GameBonusIsEarnedByPlayingAndNewPlayerChecksChange) {
+  const std::string q = userQuery(player, kDigest) + "&serverid=11&kindID=203";
+  EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "0|2");
+  EXPECT_EQ(code(get("getgamebonus", q)), web_error::kBonusNotEarned);
+  EXPECT_EQ(code(get("isvalidddzguideuser", userQuery(player, kDigest))), 0);
+
+  HandSettlement hand;
+  hand.serverId = 11;
+  hand.kindId = 203;
+  hand.playedAt = std::time(nullptr);
+  hand.chairs = {{0, player.userId, 40, true, false}, {1, other.userId, -40, false, false}};
+  ASSERT_EQ(CHandLedger(store).settle(hand), SettleOutcome::Ok);
+
+  rapidjson::Document claim = get("getgamebonus", q);
+  ASSERT_EQ(code(claim), 0);
+  EXPECT_EQ(claim["Chips"].GetInt(), 5140);
+  EXPECT_EQ(claim["Data"]["Index"].GetInt(), 0);
+  EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "1|2");
+  EXPECT_NE(code(get("isvalidddzguideuser", userQuery(player, kDigest))), 0);
+}
+
+TEST_F(CWebServiceTest, LobbyActions) {
+  const std::string q = userQuery(player, kDigest);
+  EXPECT_EQ(code(get("isfirsttimelogin", q)), 0);
+  EXPECT_EQ(code(get("isfirsttimelogin", q)), web_error::kAlreadyTaken);
+  EXPECT_EQ(code(get("logincompleted", q + "&loginType=1")), 0);
+  EXPECT_EQ(code(get("setrecommenderinfo", q + "&kindid=203&recommenderID=77")), 0);
+  for (const char* action : {"queryrebateinfo", "QueryRedeemList"}) {
+    rapidjson::Document d = get(action, q + "&channelID=5");
+    ASSERT_EQ(code(d), 0) << action;
+    EXPECT_TRUE(d["Data"].IsArray()) << action;
+  }
+
+  ASSERT_TRUE(store.addCredit(other.userId, 30));
+  ASSERT_TRUE(store.addCredit(player.userId, 10));
+  rapidjson::Document rank = get("querylotteryranking", q + "&channelID=5");
+  ASSERT_EQ(code(rank), 0);
+  ASSERT_EQ(rank["Data"].Size(), 2u);
+  EXPECT_EQ(rank["Data"][0]["Rank"].GetInt(), 1);
+  EXPECT_STREQ(rank["Data"][0]["NickName"].GetString(), "Runner");
+  EXPECT_EQ(rank["Data"][0]["FaceID"].GetInt(), 6);
+  EXPECT_EQ(rank["Data"][1]["Rank"].GetInt(), 2);
+  EXPECT_EQ(rank["Data"][1]["Credit"].GetInt(), 10);
+}
+
+TEST(CWebServicePortTest, ABusyPortIsReportedAndTheServiceStopsCleanly) {
+  CServerStore store;
+  ASSERT_TRUE(store.open(":memory:"));
+  CWebActions actions(store, WebSettings{});
+  CWebService first(actions);
+  ASSERT_TRUE(first.start("127.0.0.1", 0));
+  CWebService second(actions);
+  EXPECT_FALSE(second.start("127.0.0.1", first.port()));
+  first.stop();
+  first.stop();
+}
+
+}  // namespace
