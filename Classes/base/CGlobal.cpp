@@ -130,6 +130,11 @@ std::string CGlobal::GetWebError(int code) const {
 std::string CGlobal::GetMainConfig(const std::string& key) const {
   return Lookup(mainConfig_, key);
 }
+
+void CGlobal::SetMainConfig(const std::string& key, const std::string& value) {
+  if (key.empty()) return;
+  mainConfig_[key] = value;
+}
 std::string CGlobal::GetSEffect(const std::string& key) const { return Lookup(effects_, key); }
 std::string CGlobal::GetMusic(const std::string& key) const { return Lookup(music_, key); }
 

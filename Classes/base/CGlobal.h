@@ -2,7 +2,8 @@
 // at start, the sensitive-word list, and the scale factor of the 1280 x 720 artwork.
 //
 // Threads: main thread only. The maps are filled during the first getInstance() call (or
-// ResetForTests) and only read afterwards.
+// ResetForTests) and only read afterwards, but for the command-line overrides of
+// SetMainConfig at start-up.
 #pragma once
 
 #include <map>
@@ -38,6 +39,9 @@ class CGlobal {
   std::string GetError(int code) const;
   std::string GetWebError(int code) const;
   std::string GetMainConfig(const std::string& key) const;
+  // Overrides one main-configuration value after loading (the desktop program's command
+  // line points the client at another server this way).
+  void SetMainConfig(const std::string& key, const std::string& value);
   std::string GetSEffect(const std::string& key) const;
   std::string GetMusic(const std::string& key) const;
   const std::vector<std::string>& GetSensitiveWords() const { return sensitiveWords_; }

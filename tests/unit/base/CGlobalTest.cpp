@@ -290,3 +290,13 @@ TEST_F(CGlobalTest, SoundsFollowTheSwitches) {
 }
 
 }  // namespace
+
+TEST(CGlobalOverride, SetMainConfigReplacesOrAddsAValueButNeverAnEmptyKey) {
+  CGlobal* global = CGlobal::getInstance();
+  global->SetMainConfig("login_port", "4321");
+  global->SetMainConfig("", "ignored");
+  EXPECT_EQ(global->GetMainConfig("login_port"), "4321");
+  EXPECT_EQ(global->GetMainConfig(""), "");
+  CGlobal::ResetForTests();
+  EXPECT_NE(global->GetMainConfig("login_port"), "4321");
+}
