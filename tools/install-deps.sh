@@ -7,6 +7,7 @@ packages=(
   cmake make g++ pkg-config git
   libtinyxml-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev rapidjson-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei fontconfig
+  libfontconfig-dev
   libssl-dev libasio-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless clang libclang-rt-14-dev
