@@ -116,7 +116,8 @@ enum EN_NOTIFY_ID : int32_t {
   EN_NOTIFY_WEBVIEW_CLOSED = 4236,
   EN_NOTIFY_SPRING_ACTIVE = 4251,
 
-  // Novice guide steps (posted by the guide overlay of Part 6.5 when the player answers the highlighted step; the screen that showed the step listens for its id).
+  // Novice guide steps: posted by the guide overlay when the player answers the highlighted
+  // step; the screen that showed the step listens for its id.
   EN_NOTIFY_GUIDE_4192 = 4192,
   EN_NOTIFY_GUIDE_4194 = 4194,
   EN_NOTIFY_GUIDE_4195 = 4195,
