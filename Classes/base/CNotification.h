@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "base/NotifyIds.h"
+#include "engine/core/Log.h"
 
 class CNotification {
  public:
@@ -23,6 +24,10 @@ class CNotification {
       n->release_ = [](void* p) { delete static_cast<T*>(p); };
     } else {
       // An untyped payload cannot be released safely; only unowned ones may be untyped.
+      if (owns && data != nullptr) {
+        engine::log("notification %d: an untyped payload cannot be owned; it is not released",
+                    static_cast<int>(id));
+      }
       n->ownsData = false;
     }
     return n;
