@@ -1,0 +1,1 @@
+"""Drawing helpers and the pieces of art the generator writes."""
