@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <string>
 #include <system_error>
@@ -33,12 +34,16 @@ struct Options {
   int robotDelayMs = 600;
   int turnTimeoutS = 20;
   long long seed = -1;  // -1: a fresh seed every run
+  bool testHooks = false;  // the end-to-end tests' web action that drops a connection
 };
 
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
-    "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n";
+    "                  [--test-hooks]\n"
+    "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
+    "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
+    "                connections (tests only; refused unless bound to loopback)\n";
 
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
   if (text.empty()) return false;
@@ -60,6 +65,10 @@ bool parseInt(const std::string& text, long long low, long long high, int& out) 
 bool parseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--test-hooks") {
+      o.testHooks = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "ddz-server: %s needs a value\n", name.c_str());
       return false;
@@ -109,6 +118,12 @@ bool prepareFolder(const std::string& file) {
   return true;
 }
 
+bool isLoopback(const std::string& address) {
+  asio::error_code ec;
+  const asio::ip::address parsed = asio::ip::make_address(address, ec);
+  return !ec && parsed.is_loopback();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +133,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (o.db.empty()) o.db = defaultDatabasePath();
+  if (o.testHooks && !isLoopback(o.bind)) {
+    std::fprintf(stderr, "ddz-server: --test-hooks needs a loopback --bind address\n");
+    return 2;
+  }
 
   // SIGINT and SIGTERM are taken by sigwait below; every thread started from here on
   // inherits the blocked mask, so none of them is interrupted by the signals.
@@ -166,6 +185,19 @@ int main(int argc, char** argv) {
   }
   const int loginPort = services.LoginPort();
   actions.setLoginAddress(o.bind + ":" + std::to_string(loginPort));
+  if (o.testHooks) {
+    // The web thread waits (bounded) for the io thread, which owns the sessions.
+    actions.setDropConnectionHook([&io, &services](uint32_t userId) {
+      auto done = std::make_shared<std::promise<int>>();
+      std::future<int> closed = done->get_future();
+      asio::post(io, [&services, userId, done] {
+        done->set_value(services.DropUserConnections(userId));
+      });
+      if (closed.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return -1;
+      return closed.get();
+    });
+    engine::log("ddz-server: test hooks are on");
+  }
   auto work = asio::make_work_guard(io);
   std::thread netThread([&io] { io.run(); });
 

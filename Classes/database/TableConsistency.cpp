@@ -38,6 +38,20 @@ struct Holders {
   }
 };
 
+// True when `chair` is the known landlord and every card known in its row is a bottom card.
+bool OnlyBottomCardsKnown(const CGameTable& t, uint8_t gameStatus, int chair, const uint8_t* row,
+                          int count) {
+  const bool landlordKnown = gameStatus == STATUS_BRIGHT || gameStatus == STATUS_PLAYING;
+  if (!landlordKnown || chair != t.m_wBankerUser) return false;
+  for (int i = 0; i < count; ++i) {
+    if (row[i] == 0) continue;
+    bool isBottom = false;
+    for (uint8_t bottom : t.m_bBottomCards) isBottom = isBottom || (bottom != 0 && bottom == row[i]);
+    if (!isBottom) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TableCheckResult CheckTableConsistency(const CGameTable& t, uint8_t gameStatus) {
@@ -59,8 +73,12 @@ TableCheckResult CheckTableConsistency(const CGameTable& t, uint8_t gameStatus) 
         return Fail("chair %d: card 0x%02X after its %d cards", chair, row[i], count);
     }
     if (known == 0) continue;  // a hand the client does not see
-    if (known != count) return Fail("chair %d: %d of its %d cards known", chair, known, count);
+    // Of another player's hand the client sees only the bottom cards its landlord took.
+    if (known != count && !OnlyBottomCardsKnown(t, gameStatus, chair, row, count)) {
+      return Fail("chair %d: %d of its %d cards known", chair, known, count);
+    }
     for (int i = 0; i < count; ++i) {
+      if (row[i] == 0) continue;
       if (!IsDeckCard(row[i])) return Fail("chair %d: 0x%02X is not a card", chair, row[i]);
       int& holder = holders.chair[DeckIndex(row[i])];
       if (holder >= 0) {

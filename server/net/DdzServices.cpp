@@ -1,6 +1,7 @@
 #include "server/net/DdzServices.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "protocol/records/RoomRecords.h"
@@ -57,6 +58,16 @@ void DdzServices::Stop() {
   auto sessions = sessions_;
   for (auto& [id, session] : sessions) session->Close("the server stops");
   sessions_.clear();
+}
+
+int DdzServices::DropUserConnections(uint32_t userId) {
+  if (userId == 0) return 0;
+  std::vector<std::shared_ptr<CServerSession>> matching;
+  for (const auto& [id, session] : sessions_) {
+    if (session->userId == userId) matching.push_back(session);
+  }
+  for (auto& session : matching) session->Close("dropped by the test hook");
+  return static_cast<int>(matching.size());
 }
 
 CRoomService* DdzServices::Room(uint16_t serverId) {

@@ -41,6 +41,10 @@ class DdzServices : public ISessionOwner {
   // The port the login service got (the option's, or the one chosen for port 0).
   uint16_t LoginPort() const { return loginPort_; }
 
+  // Test hook (ddz-server --test-hooks only): closes every connection of the user as a
+  // dropped link would, without a word to the client; returns how many were closed.
+  int DropUserConnections(uint32_t userId);
+
   CRoomService* Room(uint16_t serverId);
   size_t SessionCount() const { return sessions_.size(); }
 

@@ -55,6 +55,30 @@ void CWebActions::setLoginAddress(const std::string& hostPort) {
   settings_.loginAddress = hostPort;
 }
 
+void CWebActions::setDropConnectionHook(DropConnectionHook hook) {
+  std::lock_guard<std::mutex> lock(settingsMutex_);
+  dropConnection_ = std::move(hook);
+}
+
+std::string CWebActions::dropConnection(const WebParams& params) {
+  DropConnectionHook hook;
+  {
+    std::lock_guard<std::mutex> lock(settingsMutex_);
+    hook = dropConnection_;
+  }
+  if (!hook) {
+    engine::log("ddz-server web: unknown action \"testdropconnection\"");
+    return WebJson::error(web_error::kUnknownAction, "unknown action");
+  }
+  const std::string* user = find(params, "userID");
+  std::uint32_t userId = 0;
+  if (!user || !parseUserId(*user, userId))
+    return WebJson::error(web_error::kBadParameters, "userID is required");
+  const int closed = hook(userId);
+  engine::log("ddz-server web: test hook closed %d connection(s) of user %u", closed, userId);
+  return WebJson().member("ErrorCode", web_error::kOk).member("Closed", closed).finish();
+}
+
 void CWebActions::setRooms(std::vector<RoomDescription> rooms) {
   std::lock_guard<std::mutex> lock(settingsMutex_);
   settings_.rooms = std::move(rooms);
@@ -79,6 +103,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
                                 std::int64_t now) {
   if (action == "CheckVersion") return checkVersion(params);
   if (action == "getconfig") return config();
+  if (action == "testdropconnection") return dropConnection(params);
 
   using Handler = std::function<std::string(const AccountRecord&)>;
   const std::map<std::string, Handler> userActions = {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -60,6 +61,13 @@ class CWebActions {
   void setLoginAddress(const std::string& hostPort);
   void setRooms(std::vector<RoomDescription> rooms);
 
+  // Test hook, off unless set (ddz-server --test-hooks): the action
+  // "testdropconnection?userID=N" closes that user's connections from the server side
+  // through this function, which returns how many it closed. Without a hook the action
+  // is an unknown one.
+  using DropConnectionHook = std::function<int(std::uint32_t userId)>;
+  void setDropConnectionHook(DropConnectionHook hook);
+
  private:
   struct Session {
     int error = web_error::kOk;
@@ -72,12 +80,14 @@ class CWebActions {
   std::string bonusClaim(std::uint32_t userId, BonusKind kind, std::int64_t now);
   std::string wealth(std::uint32_t userId);
   std::string ranking();
+  std::string dropConnection(const WebParams& params);
 
   CServerStore& store_;
   CHandLedger hands_;
   CBonusLedger bonus_;
   std::mutex settingsMutex_;
   WebSettings settings_;
+  DropConnectionHook dropConnection_;  // guarded by settingsMutex_
 };
 
 }  // namespace ddzserver

@@ -41,6 +41,13 @@ TEST(GameTableConsistency, ConsistentTablesPass) {
   for (int i = 17; i < 20; ++i) calling.m_bHandCardData[0][i] = 0;
   calling.m_bBottomCards[0] = calling.m_bHandCardData[2][1];
   EXPECT_TRUE(CheckTableConsistency(calling, 100).ok);
+  // Another chair as landlord: the client knows only the bottom cards in its row.
+  CGameTable otherLandlord = PlayingTable();
+  for (int i = 0; i < 20; ++i) otherLandlord.m_bHandCardData[0][i] = 0;
+  otherLandlord.m_bHandCardData[0][5] = 0x4E;
+  otherLandlord.m_bHandCardData[0][9] = 0x3D;
+  const TableCheckResult partly = CheckTableConsistency(otherLandlord, 103);
+  EXPECT_TRUE(partly.ok) << partly.problem;
 }
 
 TEST(GameTableConsistency, BrokenRulesAreFound) {
@@ -54,6 +61,8 @@ TEST(GameTableConsistency, BrokenRulesAreFound) {
       {"turn count above 20", 103, [](CGameTable& t) { t.m_bTurnCardCount = 21; }},
       {"card after the count", 103, [](CGameTable& t) { t.m_bHandCardData[2][15] = 0x2D; }},
       {"row partly known", 103, [](CGameTable& t) { t.m_bHandCardData[2][3] = 0; }},
+      {"landlord row partly known beyond the bottom cards", 103,
+       [](CGameTable& t) { t.m_bHandCardData[0][3] = 0; }},
       {"not a card", 103, [](CGameTable& t) { t.m_bHandCardData[2][0] = 0x0E; }},
       {"card twice in one row", 103,
        [](CGameTable& t) { t.m_bHandCardData[2][1] = t.m_bHandCardData[2][0]; }},

@@ -1,0 +1,222 @@
+#include "ClientCore.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "base/CGlobal.h"
+#include "base/CMessageCenter.h"
+#include "base/CProtectedStore.h"
+#include "base/CUserPrompt.h"
+#include "base/DeviceBridge.h"
+#include "base/Utils.h"
+#include "base/net/CNetProxy.h"
+#include "database/CAppStatus.h"
+#include "database/CCardRecordData.h"
+#include "database/CGameConfigFlags.h"
+#include "database/CGamePlayer.h"
+#include "database/CPropsData.h"
+#include "database/CRetData.h"
+#include "database/CSystemMsgManager.h"
+#include "database/CTaskData.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/HttpClient.h"
+#include "engine/core/KeyValueStore.h"
+#include "observer/CMsgNetInDDZ.h"
+#include "observer/CMsgNetInRoom.h"
+#include "observer/CMsgNetInSaloon.h"
+#include "protocol/LoginRecvMessages.h"
+#include "web/CHTTPRequest.h"
+
+namespace e2e {
+namespace {
+
+// Device identifiers of one test client; the folder's name makes them unique, so two
+// test processes never derive the same guest account.
+class FixedHost : public CDeviceHost {
+ public:
+  explicit FixedHost(const std::string& seed) {
+    const std::string digest = getMD5(seed);
+    texts_ = {{"getWlanMac", "02:00:" + digest.substr(0, 2) + ":" + digest.substr(2, 2) + ":" +
+                                 digest.substr(4, 2) + ":" + digest.substr(6, 2)},
+              {"getIMEI", "86" + digest.substr(8, 13)},
+              {"getAndroidID", digest.substr(16, 16)},
+              {"GetChannelId", "1007"}};
+  }
+  bool CallStaticString(const std::string& method, std::string& out) override {
+    auto it = texts_.find(method);
+    if (it == texts_.end()) return false;
+    out = it->second;
+    return true;
+  }
+  bool CallStaticInt(const std::string& method, int& out) override {
+    if (method == "getAPILevel") out = 23;
+    else if (method == "GetEquipmentType") out = 2;
+    else return false;
+    return true;
+  }
+  bool CallStaticVoid(const std::string&, const std::string&,
+                      const std::vector<CHostArg>&) override {
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string> texts_;
+};
+
+// The proxy stops its thread first; the hub and the director are reset before the proxy
+// registers itself with them again.
+void ResetManagers() {
+  CMsgNetInDDZ::ResetForTests();
+  CMsgNetInRoom::ResetForTests();
+  CMsgNetInSaloon::ResetForTests();
+  CNetProxy::ResetForTests();
+  engine::HttpClient::getInstance()->cancelAll();
+  engine::Director::resetForTests();
+  CMessageCenter::getInstance()->ResetForTests();
+  CNetProxy::ResetForTests();
+}
+
+const EN_NOTIFY_ID kRecorded[] = {
+    EN_NOTIFY_LOGON_SUCCESS, EN_NOTIFY_LOGON_FINISH,  EN_NOTIFY_LOGON_FAILED,
+    EN_NOTIFY_CONNECT_ROOM,  EN_NOTIFY_LOGIN_ROOM_OK, EN_NOTIFY_LOGIN_ROOM_FAILED,
+    EN_NOTIFY_USERCOMEIN,    EN_NOTIFY_USER_SIT,      EN_NOTIFY_USER_READY,
+    EN_NOTIFY_USER_PLAY,     EN_NOTIFY_USER_STANDUP,  EN_NOTIFY_NET_BREAK,
+    EN_NOTIFY_NET_RECONNECTED, EN_NOTIFY_SEND_CARD,   EN_NOTIFY_LAND_SCORE,
+    EN_NOTIFY_GRAB_LANDLORD, EN_NOTIFY_BRIGHT_START,  EN_NOTIFY_GAME_START,
+    EN_NOTIFY_OUT_CARD,      EN_NOTIFY_PASS_CARD,     EN_NOTIFY_GAME_END,
+    EN_NOTIFY_USER_TRUSTEE,  EN_NOTIFY_USER_OFFLINE,
+};
+
+}  // namespace
+
+ClientCore::ClientCore(const std::string& folder, int loginPort, int webPort) {
+  ResetManagers();
+  engine::FileUtils::getInstance()->setWritablePath(folder + "/");
+  engine::FileUtils::getInstance()->setSearchPaths({std::string(DDZ_SOURCE_DIR) + "/Resources/"});
+  engine::KeyValueStore::resetForTests();
+  CGlobal::ResetForTests();
+  CGlobal* global = CGlobal::getInstance();
+  global->SetMainConfig("webservice_ip", "127.0.0.1");
+  global->SetMainConfig("webservice_url", "127.0.0.1");
+  global->SetMainConfig("webservice_port", std::to_string(webPort));
+  CProtectedStore::ResetForTests();
+  SetDeviceHost(std::make_unique<FixedHost>(folder));
+  SetUserPrompt(nullptr);
+
+  CGameConfigFlags::getInstance()->ResetForTests();
+  CGameConfigFlags::getInstance()->setLoginSvrAddrPort("127.0.0.1:" + std::to_string(loginPort));
+  NetSettings net;
+  net.retryIntervalSeconds = 1.0;
+  net.idleIntervalSeconds = 0.2;
+  CNetProxy::getInstance()->SetSettings(net);
+  CHTTPRequest::getInstance()->ResetForTests();
+  CLandlordGame::ResetForTests();
+  CPropsData::ResetForTests();
+  CSystemMsgManager::ResetForTests();
+  CTaskData::getInstance()->ResetForTests();
+  CRetData::ResetForTests();
+  CCardRecordData::getInstance()->ResetForTests();
+  CAppStatus::ResetForTests();
+  CGamePlayer::ResetForTests();
+
+  CMsgNetInSaloon::StartReceive();
+  CMsgNetInRoom::StartReceive();
+  CMsgNetInDDZ::StartReceive();
+  // After the handlers: what this client sees is the model after each message.
+  for (EN_NOTIFY_ID id : kRecorded) Listen(id);
+}
+
+ClientCore::~ClientCore() {
+  ResetManagers();
+  CHTTPRequest::getInstance()->ResetForTests();
+  CGameConfigFlags::getInstance()->ResetForTests();
+  SetDeviceHost(nullptr);
+  SetUserPrompt(nullptr);
+  CProtectedStore::ResetForTests();
+  engine::KeyValueStore::resetForTests();
+  engine::FileUtils::resetForTests();
+  CGlobal::ResetForTests();
+}
+
+void ClientCore::Listen(EN_NOTIFY_ID id) { CMessageCenter::getInstance()->AddListenner(id, this); }
+
+int ClientCore::Count(EN_NOTIFY_ID id) const {
+  int n = 0;
+  for (EN_NOTIFY_ID s : seen_) n += s == id ? 1 : 0;
+  return n;
+}
+
+bool ClientCore::RunUntil(const std::function<bool()>& done, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  auto last = Clock::now();
+  while (!done()) {
+    if (Clock::now() >= deadline) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto now = Clock::now();
+    engine::Director::getInstance()->step(std::chrono::duration<float>(now - last).count());
+    last = now;
+    Drive();
+  }
+  return true;
+}
+
+// The scenes' part: a seat once the room knows this client, ready at a free seat.
+void ClientCore::Drive() {
+  CLandlordGame* game = CLandlordGame::Game();
+  const tagUserData* me = game->MeGameInfo();
+  if (me == nullptr || game->CurRoom() == nullptr) return;
+  if (me->cbUserStatus == US_FREE && game->m_bSitState != CLandlordGame::kSitSeated &&
+      roomLogonSent_) {
+    roomLogonSent_ = false;  // one request per room logon
+    game->setSitDown();
+  }
+}
+
+void ClientCore::EnterRoom(uint16_t serverId) {
+  CLandlordGame* game = CLandlordGame::Game();
+  for (const tagGameServer& room : game->m_vecGameServer) {
+    if (room.wServerID == serverId) game->SelectKind(room.wKindID);
+  }
+  game->m_wCurServerID = serverId;
+  game->LoginRoom(serverId);
+}
+
+void ClientCore::Notify(CNotification* n) {
+  seen_.push_back(n->id);
+  CLandlordGame* game = CLandlordGame::Game();
+  switch (n->id) {
+    case EN_NOTIFY_CONNECT_ROOM: {
+      const uint16_t target = n->size != 0 ? static_cast<uint16_t>(n->size) : roomToEnter_;
+      if (target != 0) EnterRoom(target);
+      return;
+    }
+    case EN_NOTIFY_LOGIN_ROOM_OK:
+      roomEntered_ = static_cast<uint16_t>(n->size);
+      roomLogonSent_ = true;
+      CGamePlayer::getInstance()->ConnectToRoom(true);
+      return;
+    case EN_NOTIFY_LOGON_FAILED:
+      if (auto* error = static_cast<net_recv::CGpLogonError*>(n->data)) {
+        logonErrorCode_ = error->head.lErrorCode;
+        logonError_.assign(error->szText, strnlen(error->szText, sizeof(error->szText)));
+        GBKToUTF8(logonError_);
+      }
+      return;
+    case EN_NOTIFY_USER_SIT: {
+      const auto* user = static_cast<const tagUserData*>(n->data);
+      if (autoReady_ && user != nullptr &&
+          user->dwUserID == CGamePlayer::getInstance()->CurrentUserID()) {
+        game->IAmReady();
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace e2e
