@@ -35,12 +35,13 @@ struct Options {
   int turnTimeoutS = 20;
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the end-to-end tests' web action that drops a connection
+  bool help = false;
 };
 
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
-    "                  [--test-hooks]\n"
+    "                  [--test-hooks] [--help]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
     "                connections (tests only; refused unless bound to loopback)\n";
@@ -67,6 +68,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
     const std::string name = argv[i];
     if (name == "--test-hooks") {
       o.testHooks = true;
+      continue;
+    }
+    if (name == "--help") {
+      o.help = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -131,6 +136,10 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, o)) {
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   if (o.db.empty()) o.db = defaultDatabasePath();
   if (o.testHooks && !isLoopback(o.bind)) {

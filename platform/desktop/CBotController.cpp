@@ -7,6 +7,7 @@
 #include "base/CMessageCenter.h"
 #include "base/Utils.h"
 #include "base/net/CNetMsg.h"
+#include "base/net/CNetProxy.h"
 #include "database/CAppStatus.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
@@ -30,7 +31,7 @@ constexpr EN_NOTIFY_ID kListened[] = {
     EN_NOTIFY_SEND_CARD,     EN_NOTIFY_LAND_SCORE,    EN_NOTIFY_GRAB_LANDLORD,
     EN_NOTIFY_BRIGHT_START,  EN_NOTIFY_GAME_START,    EN_NOTIFY_OUT_CARD,
     EN_NOTIFY_PASS_CARD,     EN_NOTIFY_GAME_END,      EN_NOTIFY_USER_RETURN,
-    EN_NOTIFY_USER_TRUSTEE,
+    EN_NOTIFY_USER_TRUSTEE,  EN_NOTIFY_OUT_NET_MSG,
 };
 
 // Game messages of the two tables (sub commands of main 17).
@@ -68,6 +69,8 @@ CBotController::CBotController(const BotSettings& settings, LineSink results)
   // The handlers first: the raw messages this player reads are applied to the model by then.
   CMsgNetInSaloon::StartReceive();
   CMsgNetInRoom::StartReceive();
+  // The proxy listens for outgoing messages first: this player only notes when they leave.
+  CNetProxy::getInstance();
   CMessageCenter* hub = CMessageCenter::getInstance();
   for (EN_NOTIFY_ID id : kListened) hub->AddListenner(id, this);
 }
@@ -134,7 +137,11 @@ bool CBotController::HandsWanted() const {
 void CBotController::Notify(CNotification* n) {
   if (state_ != State::Running) return;
   switch (n->id) {
+    case EN_NOTIFY_OUT_NET_MSG:
+      NoteSent();  // the message belongs to the proxy now; it is not read here
+      return;
     case EN_NOTIFY_IN_NET_MSG:
+      NoteReceived();
       if (n->data != nullptr) OnRawMessage(static_cast<const CNetMsg*>(n->data));
       return;
     case EN_NOTIFY_LOGON_FAILED:
@@ -173,6 +180,20 @@ void CBotController::Notify(CNotification* n) {
       OnTableEvent(n->id);
       return;
   }
+}
+
+void CBotController::NoteSent() {
+  if (awaitingAnswer_) return;  // the wait runs from the first unanswered message
+  awaitingAnswer_ = true;
+  sentAt_ = std::chrono::steady_clock::now();
+}
+
+void CBotController::NoteReceived() {
+  if (!awaitingAnswer_) return;
+  awaitingAnswer_ = false;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - sentAt_);
+  if (waited.count() > maxWaitMs_) maxWaitMs_ = waited.count();
 }
 
 void CBotController::OnLogonFailed(CNotification* n) {
@@ -389,7 +410,8 @@ void CBotController::Finish() {
   CGamePlayer* player = CGamePlayer::getInstance();
   results_("summary: user " + std::to_string(player->m_dwUserID) + " hands " +
            std::to_string(handsReported_) + " wins " + std::to_string(wins_) + " losses " +
-           std::to_string(losses_) + " gold " + std::to_string(player->m_lGold));
+           std::to_string(losses_) + " gold " + std::to_string(player->m_lGold) +
+           " maxwait_ms " + std::to_string(maxWaitMs_));
   phase_ = Phase::Finished;
   state_ = State::Done;
   exitCode_ = kExitDone;

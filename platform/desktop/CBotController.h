@@ -2,6 +2,8 @@
 // scenes without drawing anything. It logs in, enters a room through the gateway, sits,
 // plays the given number of hands (its own decisions come from CBotStrategy, or the server
 // plays in trustee), reports one line per settled hand and a summary, then stands up.
+// The summary also gives the longest wait for the server: the time from a message this
+// client sent to the next message it received.
 //
 // It listens to the notifications the scenes would, reads the table model after each of
 // them and answers with the messages the table scenes send. Turn decisions wait for the
@@ -10,6 +12,7 @@
 // Threads: main thread only (notifications and the director's frames).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,10 +62,14 @@ class CBotController : public CNotifyMonitor {
   // What the player is waiting for, for a time-out message.
   std::string Describe() const;
   int HandsReported() const { return handsReported_; }
+  // The longest wait so far from a sent message to the next received one.
+  long long MaxWaitMs() const { return maxWaitMs_; }
 
  private:
   enum class Phase { LoggingOn, EnteringRoom, Seating, Playing, Leaving, Finished };
 
+  void NoteSent();
+  void NoteReceived();
   void OnLogonFailed(CNotification* notification);
   void OnConnectRoom(uint16_t rejoinServer);
   void OnLoginRoomOk(uint16_t serverId);
@@ -109,4 +116,8 @@ class CBotController : public CNotifyMonitor {
   int wins_ = 0;
   int losses_ = 0;
   float leaveWait_ = 0;
+
+  bool awaitingAnswer_ = false;
+  std::chrono::steady_clock::time_point sentAt_{};
+  long long maxWaitMs_ = 0;
 };

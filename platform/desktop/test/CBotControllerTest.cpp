@@ -304,7 +304,12 @@ TEST_F(CBotControllerTest, ReportsTheHandAfterTheOwnScoreChangeThenLeaves) {
   EXPECT_EQ(sends_.sent.back().sub, 4);
   Frame(CBotController::kLeaveWaitSeconds);
   ASSERT_EQ(lines_.size(), 2u);
-  EXPECT_EQ(lines_[1], "summary: user 7001 hands 1 wins 0 losses 1 gold 4996");
+  // The longest wait for the server is wall-clock time, so only its field is checked.
+  const std::string summary = "summary: user 7001 hands 1 wins 0 losses 1 gold 4996 maxwait_ms ";
+  ASSERT_EQ(lines_[1].rfind(summary, 0), 0u) << lines_[1];
+  const std::string wait = lines_[1].substr(summary.size());
+  EXPECT_FALSE(wait.empty());
+  EXPECT_EQ(wait.find_first_not_of("0123456789"), std::string::npos) << wait;
   EXPECT_EQ(bot_->GetState(), CBotController::State::Done);
   EXPECT_EQ(bot_->ExitCode(), 0);
 }
