@@ -105,8 +105,8 @@ void CRoomTable::ArmGameTimer() {
   }
   const int64_t wait = std::max<int64_t>(0, deadline - room_.Now());
   gameTimer_.expires_after(std::chrono::milliseconds(wait));
-  gameTimer_.async_wait([this](const asio::error_code& ec) {
-    if (ec) return;  // re-armed or cancelled
+  gameTimer_.async_wait([this, alive = std::weak_ptr<char>(alive_)](const asio::error_code& ec) {
+    if (ec || alive.expired()) return;  // re-armed, cancelled, or the table is gone
     game_.Tick(room_.Now());
     ArmGameTimer();
   });
@@ -114,8 +114,8 @@ void CRoomTable::ArmGameTimer() {
 
 void CRoomTable::ScheduleRobots() {
   robotTimer_.expires_after(std::chrono::milliseconds(room_.Options().robotDelayMs));
-  robotTimer_.async_wait([this](const asio::error_code& ec) {
-    if (!ec) RobotStep();
+  robotTimer_.async_wait([this, alive = std::weak_ptr<char>(alive_)](const asio::error_code& ec) {
+    if (!ec && !alive.expired()) RobotStep();
   });
 }
 
@@ -166,7 +166,9 @@ void CRoomTable::TryStart() {
 void CRoomTable::OnHandEnd(const HandResult& result) {
   Settle(result);
   // The table is still inside its own call: the seats change once it has returned.
-  asio::post(room_.Io(), [this] { AfterHand(); });
+  asio::post(room_.Io(), [this, alive = std::weak_ptr<char>(alive_)] {
+    if (!alive.expired()) AfterHand();
+  });
 }
 
 void CRoomTable::Settle(const HandResult& result) {

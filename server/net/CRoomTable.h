@@ -8,6 +8,7 @@
 #include <asio.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "server/game/CLandlordTable.h"
@@ -62,6 +63,9 @@ class CRoomTable : public ITableSink {
   CLandlordTable game_;
   asio::steady_timer gameTimer_;
   asio::steady_timer robotTimer_;
+  // A wait that has already completed stays queued when its timer is destroyed, and would
+  // then run on a freed table: every handler checks this token first.
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint32_t chairs_[3] = {0, 0, 0};
 };
 

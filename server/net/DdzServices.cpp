@@ -83,7 +83,9 @@ uint16_t DdzServices::RunningHandRoom(uint32_t userId) const {
 }
 
 void DdzServices::Accept() {
-  acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+  acceptor_.async_accept([this, alive = std::weak_ptr<char>(alive_)](
+                             const asio::error_code& ec, asio::ip::tcp::socket socket) {
+    if (alive.expired()) return;  // an accept that completed just before the services went
     if (ec) {
       if (ec != asio::error::operation_aborted) {
         engine::log("services: accept failed: %s", ec.message().c_str());

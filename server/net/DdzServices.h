@@ -63,6 +63,8 @@ class DdzServices : public ISessionOwner {
   ServicesOptions options_;
   CHandLedger ledger_;
   asio::ip::tcp::acceptor acceptor_;
+  // Checked first by the accept handler, which may still be queued when this is destroyed.
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint16_t loginPort_ = 0;
   std::chrono::steady_clock::time_point epoch_;
   CLoginService login_;
