@@ -42,6 +42,13 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
+// "02:" followed by the first ten hex digits of the id in pairs.
+std::string MacFromDeviceId(const std::string& id) {
+  std::string mac = "02";
+  for (size_t i = 0; i + 1 < id.size() && i < 10; i += 2) mac += ":" + id.substr(i, 2);
+  return mac;
+}
+
 }  // namespace
 
 CDesktopDeviceHost::CDesktopDeviceHost(const std::string& writableFolder,
@@ -51,7 +58,11 @@ CDesktopDeviceHost::CDesktopDeviceHost(const std::string& writableFolder,
   values_ = {
       {"getIMEI", deviceId_},
       {"getAndroidID", deviceId_.substr(0, 16)},
-      {"getWlanMac", "-"},
+      // A desktop has no phone identity, so it answers with a locally administered MAC
+      // made from its device id: the guest account derived from it is then the same for
+      // every run of one installation and different between installations, instead of
+      // depending on the second and microsecond of the first start.
+      {"getWlanMac", MacFromDeviceId(deviceId_)},
       {"getVersionName", "1.0.0"},
       {"GetPackageName", "com.korvane.ddz"},
       {"GetRecommenderID", ""},

@@ -40,6 +40,10 @@ TEST_F(CDesktopDeviceHostTest, DeviceIdIsMadeOnceAndKeptInTheWritableFolder) {
   CDesktopDeviceHost again(folder, {});
   EXPECT_EQ(again.DeviceId(), first);
   EXPECT_EQ(Text(again, "getIMEI"), first);
+  // The Wi-Fi MAC the guest account is derived from follows the id, so it is kept too.
+  EXPECT_EQ(Text(again, "getWlanMac"), "02:" + first.substr(0, 2) + ":" + first.substr(2, 2) +
+                                           ":" + first.substr(4, 2) + ":" + first.substr(6, 2) +
+                                           ":" + first.substr(8, 2));
   EXPECT_NE(CDesktopDeviceHost::MakeDeviceId(), CDesktopDeviceHost::MakeDeviceId());
 
   // A damaged file is replaced by a new id.

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <string>
 
 #include "CGamePlayerFixture.h"
@@ -65,11 +67,18 @@ TEST_F(CAppStatusTest, WatchdogLogsInEveryTwoSecondsWhileTheConnectionIsDown) {
   EXPECT_EQ(recorder_.sent()[0].main, 18);  // the registration of a new guest
   EXPECT_EQ(recorder_.sent()[0].sub, 13);
 
-  // Connecting (state 2) or connected (4): the next ticks leave it alone.
-  const int state = CNetProxy::getInstance()->getNetState();
-  EXPECT_TRUE(state == 2 || state == 4) << state;
+  // Once the connection is up (state 4) the watchdog leaves it alone. The network thread
+  // gets there in its own time (it may first finish the attempt StartNet began), so wait
+  // for it with a wall-clock bound, without stepping game time.
+  CNetProxy* proxy = CNetProxy::getInstance();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (proxy->getNetState() != 4 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(proxy->getNetState(), 4);
+  const size_t sentWhenUp = recorder_.sent().size();
   stepSeconds(4);
-  EXPECT_EQ(recorder_.sent().size(), 1u);
+  EXPECT_EQ(recorder_.sent().size(), sentWhenUp);
   CNetProxy::getInstance()->StopNet();
   ::close(listener);
 }
