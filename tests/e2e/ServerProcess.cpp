@@ -44,6 +44,7 @@ bool ServerProcess::Start(const std::string& binary, const std::string& folder,
                                    "--turn-timeout-s", std::to_string(o.turnTimeoutS),
                                    "--seed", std::to_string(o.seed)};
   if (o.testHooks) args.push_back("--test-hooks");
+  args.insert(args.end(), o.extraArgs.begin(), o.extraArgs.end());
 
   std::vector<char*> argv;  // built before fork: the child only calls async-signal-safe functions
   for (std::string& a : args) argv.push_back(&a[0]);

@@ -30,6 +30,8 @@ struct ServerOptions {
   int turnTimeoutS = 2;
   long long seed = 7;
   bool testHooks = true;
+  // Further options, appended as given (e.g. {"--latest-version", "1.2.0"}).
+  std::vector<std::string> extraArgs;
 };
 
 class ServerProcess {

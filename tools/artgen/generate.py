@@ -18,8 +18,27 @@ try:
 except ImportError:
     sys.exit("artgen: Pillow is missing (Debian: apt-get install python3-pil)")
 
+import importlib  # noqa: E402
+import pkgutil  # noqa: E402
+
+import artlib  # noqa: E402
 from artlib import avatars, backgrounds, buttons, cards, configs, dialogs, fonts, sheet  # noqa: E402
 from artlib.output import Output  # noqa: E402
+
+# The first modules draw the shared pieces; every other module of artlib that has a
+# write_all(out) (one per screen: start, lobby, table, ...) runs after them, by name.
+CORE_MODULES = [cards, buttons, dialogs, backgrounds, avatars, configs]
+HELPER_MODULES = {"draw", "fonts", "output", "sheet", "atlas", "suits"}
+
+
+def screen_modules():
+    core = {m.__name__.rsplit(".", 1)[1] for m in CORE_MODULES}
+    for info in sorted(pkgutil.iter_modules(artlib.__path__), key=lambda i: i.name):
+        if info.name in core or info.name in HELPER_MODULES:
+            continue
+        module = importlib.import_module(f"artlib.{info.name}")
+        if hasattr(module, "write_all"):
+            yield module
 
 
 def main():
@@ -28,12 +47,10 @@ def main():
     args = parser.parse_args()
     fonts.check_cjk()
     out = Output(os.path.join(ROOT, "Resources"))
-    cards.write_all(out)
-    buttons.write_all(out)
-    dialogs.write_all(out)
-    backgrounds.write_all(out)
-    avatars.write_all(out)
-    configs.write_all(out)
+    for module in CORE_MODULES:
+        module.write_all(out)
+    for module in screen_modules():
+        module.write_all(out)
     print(f"artgen: wrote {len(out.written)} files under Resources/")
     if args.sheet:
         for path in sheet.write_all(ROOT, out):
