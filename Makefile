@@ -43,13 +43,16 @@ format:
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) build-fuzz out
 
-# The packet decoder's libFuzzer target (clang), for FUZZ_SECONDS seconds.
+# The packet decoder's libFuzzer target (clang), for FUZZ_SECONDS seconds, then the
+# voice-pack unpacker's for FUZZ_ZIP_SECONDS.
 FUZZ_SECONDS ?= 60
+FUZZ_ZIP_SECONDS ?= 20
 BUILD_FUZZ := build-fuzz
 fuzz: deps
 	CC=clang CXX=clang++ CXXFLAGS=-fsanitize=fuzzer-no-link $(CMAKE) -S . -B $(BUILD_FUZZ) \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDDZ_BUILD_FUZZ=ON -DDDZ_SANITIZE=ON \
 		-DDDZ_BUILD_BENCH=OFF -DDDZ_BUILD_JNI=OFF
-	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_net_packet
-	mkdir -p $(BUILD_FUZZ)/corpus
+	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_net_packet fuzz_zip_entries
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/corpus-zip
 	$(BUILD_FUZZ)/tests/fuzz/fuzz_net_packet -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(BUILD_FUZZ)/corpus
+	$(BUILD_FUZZ)/tests/fuzz/fuzz_zip_entries -max_total_time=$(FUZZ_ZIP_SECONDS) -max_len=8192 $(BUILD_FUZZ)/corpus-zip

@@ -35,6 +35,19 @@ AppDelegate::EngineEventListener& EngineListener() {
   return listener;
 }
 
+AppDelegate::StartSceneFactory& StartFactory() {
+  static AppDelegate::StartSceneFactory factory;
+  return factory;
+}
+
+std::shared_ptr<engine::Scene> MakeStartScene() {
+  if (StartFactory()) {
+    if (std::shared_ptr<engine::Scene> scene = StartFactory()()) return scene;
+    engine::log("the start scene factory made no scene; running the placeholder");
+  }
+  return std::make_shared<CPlaceholderStartScene>();
+}
+
 }  // namespace
 
 AppDelegate* AppDelegate::sharedApplication() { return Delegate().get(); }
@@ -79,9 +92,16 @@ AppDelegate::EngineEventListener AppDelegate::SetEngineEventListener(EngineEvent
   return previous;
 }
 
+AppDelegate::StartSceneFactory AppDelegate::SetStartSceneFactory(StartSceneFactory factory) {
+  StartSceneFactory previous = std::move(StartFactory());
+  StartFactory() = std::move(factory);
+  return previous;
+}
+
 void AppDelegate::resetForTests() {
   Delegate().reset();
   EngineListener() = nullptr;
+  StartFactory() = nullptr;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -99,7 +119,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                     engine::ResolutionPolicy::ExactFit);
   director->setDisplayStats(false);
   director->setAnimationInterval(kForegroundInterval);
-  director->runWithScene(std::make_shared<CPlaceholderStartScene>());
+  director->runWithScene(MakeStartScene());
   return true;
 }
 

@@ -9,7 +9,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace engine {
+class Scene;
+}
 
 class AppDelegate {
  public:
@@ -30,7 +35,15 @@ class AppDelegate {
   // previous one.
   static EngineEventListener SetEngineEventListener(EngineEventListener listener);
 
-  // Drops the delegate and the engine event listener; test fixtures call it.
+  // Makes the first scene run at launch. The core knows no graphics, so the program that
+  // links the user interface installs the real start scene here before the first surface;
+  // without a factory (or when it returns null) a placeholder scene runs. An empty
+  // function restores the placeholder; returns the previous factory.
+  using StartSceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
+  static StartSceneFactory SetStartSceneFactory(StartSceneFactory factory);
+
+  // Drops the delegate, the engine event listener and the start scene factory; test
+  // fixtures call it.
   static void resetForTests();
 
   // Crash reporter, view, design resolution, statistics, frame interval, first scene.

@@ -10,7 +10,8 @@ function(ddz_add_gtest name label)
   # Tests may run a real HTTP peer, so every test program can use cpp-httplib.
   target_link_libraries(${name} PRIVATE ${T_LIBS} PkgConfig::HTTPLIB GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${DDZ_WARNINGS})
-  target_compile_definitions(${name} PRIVATE DDZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE DDZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             DDZ_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
     DISCOVERY_MODE PRE_TEST

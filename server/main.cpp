@@ -35,16 +35,25 @@ struct Options {
   int turnTimeoutS = 20;
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the end-to-end tests' web action that drops a connection
+  std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
+  std::string latestVersion;  // empty: every client is told it is current
+  std::string upgradeUrl;
+  int upgradeWay = 0;  // 0: the device host downloads the package, 1: a browser opens
   bool help = false;
 };
 
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
-    "                  [--test-hooks] [--help]\n"
+    "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
+    "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
+    "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
-    "                connections (tests only; refused unless bound to loopback)\n";
+    "                connections (tests only; refused unless bound to loopback)\n"
+    "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
+    "                so no upgrade is offered); --upgrade-url: the address it gives;\n"
+    "                --upgrade-way: how the client is told to upgrade\n";
 
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
   if (text.empty()) return false;
@@ -61,6 +70,13 @@ bool parseInt(const std::string& text, long long low, long long high, int& out) 
   if (!parseNumber(text, low, high, value)) return false;
   out = static_cast<int>(value);
   return true;
+}
+
+// Digits and dots, at most 32 characters (the answer carries it as given).
+bool isVersionName(const std::string& text) {
+  if (text.empty() || text.size() > 32) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
 }
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -88,6 +104,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--robot-delay-ms") ok = parseInt(value, 0, 60000, o.robotDelayMs);
     else if (name == "--turn-timeout-s") ok = parseInt(value, 1, 3600, o.turnTimeoutS);
     else if (name == "--seed") ok = parseNumber(value, 0, 0xFFFFFFFFLL, o.seed);
+    else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
+    else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
+    else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
+    else if (name == "--upgrade-way") ok = parseInt(value, 0, 1, o.upgradeWay);
     else {
       std::fprintf(stderr, "ddz-server: unknown option %s\n", name.c_str());
       return false;
@@ -168,13 +188,15 @@ int main(int argc, char** argv) {
 
   // The lobby's room descriptions come from the same catalog the login service lists.
   ddzserver::WebSettings webSettings;
+  webSettings.latestVersion = o.latestVersion;
+  webSettings.upgradeUrl = o.upgradeUrl;
+  webSettings.upgradeWay = o.upgradeWay;
   for (const ddzserver::RoomInfo& room : ddzserver::DefaultRooms()) {
-    const char* kind = room.kindId == ddzserver::kKindWildcard ? "癞子场" : "经典场";
-    webSettings.rooms.push_back(
-        {room.serverId, std::string(kind) + " 底分" + std::to_string(room.cellScore), ""});
+    webSettings.rooms.push_back({room.serverId, room.name, ""});
   }
   ddzserver::CWebActions actions(store, webSettings);
   ddzserver::CWebService web(actions);
+  web.setVoicePackFolder(o.voicePacks);
   if (!web.start(o.bind, o.webPort)) return 1;
 
   // The TCP services (login service, gateway, rooms) run on one io_context thread.

@@ -11,6 +11,8 @@ packages=(
   libssl-dev libasio-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless clang libclang-rt-14-dev
+  sox libsox-fmt-base espeak-ng
+  xvfb
 )
 
 missing=()

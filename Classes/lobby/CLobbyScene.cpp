@@ -1,10 +1,1056 @@
 #include "lobby/CLobbyScene.h"
 
-#include "engine/core/Log.h"
+#include <cstdlib>
+#include <string>
 
-std::shared_ptr<engine::SceneNode> CLobbyScene::scene(int) {
-  engine::log("CLobbyScene: the scene is not built yet");
+#include "base/CCrashReporter.h"
+#include "base/CGlobal.h"
+#include "base/CMessageCenter.h"
+#include "base/DebugLog.h"
+#include "base/DeviceBridge.h"
+#include "base/SafeFormat.h"
+#include "base/SoundSwitches.h"
+#include "base/Utils.h"
+#include "database/CAppStatus.h"
+#include "database/CGamePlayer.h"
+#include "database/CLandlordGame.h"
+#include "database/CPropsData.h"
+#include "database/CSystemMsgManager.h"
+#include "database/CTaskData.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/FadeTransition.h"
+#include "engine/gfx/actions/Armature.h"
+#include "engine/gfx/actions/ArmatureAnimation.h"
+#include "engine/gfx/actions/ArmatureDataManager.h"
+#include "engine/gfx/actions/CallFunc.h"
+#include "engine/gfx/actions/DelayTime.h"
+#include "engine/gfx/actions/EaseAction.h"
+#include "engine/gfx/actions/MoveBy.h"
+#include "engine/gfx/actions/MoveTo.h"
+#include "engine/gfx/actions/Sequence.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/WidgetLookup.h"
+#include "lobby/CLobbyRoomPages.h"
+#include "lobby/CStartScene.h"
+#include "lobby/DialogHelpers.h"
+#include "lobby/DialogTags.h"
+#include "lobby/HornMessage.h"
+#include "lobby/LoadingLayer.h"
+#include "lobby/RoomLoginAnswer.h"
+#include "observer/CMsgNetInDDZ.h"
+#include "protocol/CPureNetOutMessage.h"
+#include "protocol/SendMessages.h"
+#include "web/CHTTPRequest.h"
+#include "web/PercentEncoding.h"
+#include "web/WebAction.h"
+#include "web/data/CGameConfig.h"
+
+using engine::ui::Button;
+using engine::ui::TouchEventType;
+using engine::ui::Widget;
+
+namespace {
+
+constexpr const char* kLayoutFile = "lobby.json";
+constexpr float kSceneFadeSeconds = 0.6f;
+constexpr float kPressedScale = 1.1f;
+// Texts of the lobby's own (not part of any language table of a Part).
+constexpr const char* kTextNotOpen = "LBS_FeatureNotOpen";
+constexpr const char* kTextLoginBonus = "LBS_LoginBonus";
+
+const engine::Color3B kNameColour{56, 58, 30};
+const engine::Color3B kVipNameColour{247, 188, 32};
+
+// The children the back key closes, first found first: (tag, with clean-up).
+const std::pair<int, bool> kBackKeyChildren[] = {
+    {dialog::kTagLoadingLayer, true},     {dialog::kTagSpringActive, true},
+    {dialog::kTagHelpLayer, false},       {dialog::kTagShareLayer, true},
+    {dialog::kTagShareRankLayer, true},   {dialog::kTagNotificationLayer, true},
+    {dialog::kTagSettingLayer, true},     {CLobbyScene::kTagMyInfoScene, true},
+    {CLobbyScene::kTagTaskScene, true},   {CLobbyScene::kTagActivityScene, true},
+    {CLobbyScene::kTagShopScene, true},   {CLobbyScene::kTagExchangeScene, false},
+    {dialog::kTagSpringActive, false},    {dialog::kTagMoreGameLayer, true},
+    {dialog::kTagRechargeTipsLayer, true}, {dialog::kTagTurnTableLayer, true},
+};
+
+// The seven feature buttons that rise into the bottom bar, in their order.
+const char* const kBottomButtons[] = {"btnsetting",    "btn_shop", "btn_pubnotice", "btn_task",
+                                      "btn_exchanges", "btnbags",  "btnservices"};
+constexpr float kBottomRise = 68.0f;
+constexpr float kEntrySlide = 300.0f;
+
+const EN_NOTIFY_ID kListened[] = {
+    EN_NOTIFY_USER_WEALTH_CHANGED, EN_NOTIFY_TASK_TIPS,          EN_NOTIFY_MISSION_LIST,
+    EN_NOTIFY_MISSION_REWARD,      EN_NOTIFY_PRIVILEGE_INFO,     EN_NOTIFY_LOBBY_ENTERED,
+    EN_NOTIFY_WEB_PHYSICAL_LIST,   EN_NOTIFY_WEB_CREDIT_INFO,    EN_NOTIFY_WEB_LOTTERY_ORDERS,
+    EN_NOTIFY_BUY_RESULT,          EN_NOTIFY_REFRESH_WEALTH,     EN_NOTIFY_LOGIN_BONUS_READY,
+    EN_NOTIFY_SYSTEM_MESSAGE,      EN_NOTIFY_WEB_EXCHANGE_RANK,  EN_NOTIFY_WEB_REBATE_INFO,
+    EN_NOTIFY_WEB_FIRST_LOGIN,     EN_NOTIFY_NOTICE_CLOSED,      EN_NOTIFY_CARD_RECORD_CHANGED,
+    EN_NOTIFY_ACTIVITIES_READY,    EN_NOTIFY_THIRD_LOGOUT,       EN_NOTIFY_WEBVIEW_CLOSED,
+    EN_NOTIFY_MATCH_LIST,          EN_NOTIFY_MATCH_COME,         EN_NOTIFY_MATCH_SIGNUP,
+    EN_NOTIFY_LOGIN_ROOM_OK,       EN_NOTIFY_LOGIN_ROOM_FAILED,  EN_NOTIFY_INFO_CHANGED,
+};
+
+std::string Text(const char* key) { return CGlobal::getInstance()->GetText(key); }
+
+// A language text used as a format for integers; the bare text when it does not fit.
+std::string Format(const char* key, const std::vector<long long>& values) {
+  const std::string format = Text(key);
+  std::string out;
+  if (FormatIntegers(format, values, out)) return out;
+  engine::log("lobby: the text \"%s\" is not a format for %zu number(s)", key, values.size());
+  return format;
+}
+
+const engine::JsonDocument* Answer(const CNotification& n) {
+  return static_cast<const engine::JsonDocument*>(n.data);
+}
+int ErrorCode(const CNotification& n) {
+  const engine::JsonDocument* json = Answer(n);
+  return json ? CHTTPRequest::GetIntFromJsonByKey(*json, "ErrorCode") : -1;
+}
+
+int UserId() { return static_cast<int>(CGamePlayer::getInstance()->CurrentUserID()); }
+const char* Session() { return CHTTPRequest::getInstance()->GetSessionValue().c_str(); }
+bool ScoresShown() { return CGameConfig::getInstance()->isShowScore(); }
+
+void SendUserAction(const WebAction& action) {
+  CHTTPRequest::getInstance()->SendAction(action,
+                                          FormatWebParameters(action.format, UserId(), Session()));
+}
+
+// Face pictures exist for ids below 41 and from 1000 to 1999.
+bool HasFacePicture(int faceId) { return faceId < 41 || (faceId >= 1000 && faceId <= 1999); }
+std::string FacePath(int faceId) { return "common/userface/" + std::to_string(faceId) + ".png"; }
+
+// Puts an armature of `name` on `parent` when its files are packaged.
+void AddArmature(engine::Node* parent, const std::string& folder, const std::string& name,
+                 const engine::Vec2& position, int z, const std::string& movement) {
+  if (parent == nullptr) return;
+  const std::string exportJson = folder + name + ".ExportJson";
+  if (!engine::FileUtils::getInstance()->isFileExist(exportJson)) return;  // not packaged
+  engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+      folder + name + "0.png", folder + name + "0.plist", exportJson);
+  auto armature = engine::Armature::create(name);
+  armature->setPosition(position);
+  parent->addChild(armature, z);
+  if (movement.empty()) {
+    armature->getAnimation()->playWithIndex(0);
+  } else {
+    armature->getAnimation()->play(movement);
+  }
+}
+
+}  // namespace
+
+// ---- Construction -----------------------------------------------------------------------
+
+std::shared_ptr<engine::SceneNode> CLobbyScene::scene(int mode) {
   auto scene = engine::SceneNode::create();
-  scene->addChild(std::make_shared<CLobbyScene>());
+  auto layer = std::make_shared<CLobbyScene>(mode);
+  if (!layer->init()) engine::log("CLobbyScene: the lobby could not be built");
+  scene->addChild(layer);
   return scene;
+}
+
+CLobbyScene::CLobbyScene(int mode) : mode_(mode) {
+  CMsgNetInDDZ::StartReceive();
+  Listen();
+}
+
+CLobbyScene::~CLobbyScene() { Unlisten(); }
+
+void CLobbyScene::Listen() {
+  for (EN_NOTIFY_ID id : kListened) CMessageCenter::getInstance()->AddListenner(id, this);
+}
+
+void CLobbyScene::Unlisten() {
+  for (EN_NOTIFY_ID id : kListened) CMessageCenter::getInstance()->RemoveListenner(id, this);
+}
+
+std::shared_ptr<Widget> CLobbyScene::widget(const std::string& name) const {
+  return root_ ? engine::ui::findWidget(root_.get(), name) : nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> CLobbyScene::find(const std::string& name) const {
+  return std::dynamic_pointer_cast<T>(widget(name));
+}
+
+void CLobbyScene::bind(const std::string& name, Handler handler, bool zoom) {
+  auto button = widget(name);
+  if (!button) {
+    engine::log("lobby: %s has no \"%s\"", kLayoutFile, name.c_str());
+    return;
+  }
+  if (zoom) {
+    if (auto b = std::dynamic_pointer_cast<Button>(button)) b->setPressedActionEnabled(true);
+  }
+  button->addTouchEventListener(
+      [this, handler](Widget* sender, TouchEventType type) { (this->*handler)(sender, type); });
+}
+
+void CLobbyScene::bindNotOpen(const std::string& name) {
+  auto button = widget(name);
+  if (!button) return;
+  button->addTouchEventListener([name](Widget*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    PlaySEffect("EFFECTFILE_BTNCLICK");
+    engine::log("lobby: \"%s\" opens a screen this client does not have", name.c_str());
+    MessageBox(Text(kTextNotOpen));
+  });
+}
+
+bool CLobbyScene::init() {
+  CCrashReporter::getInstance()->SetUserId(FormatWebParameters("UserID:%d", UserId()));
+
+  std::string error;
+  auto layout = engine::ui::LayoutLoader::loadFile(kLayoutFile, &error);
+  if (!layout) {
+    engine::log("lobby: cannot load %s: %s", kLayoutFile, error.c_str());
+    return false;
+  }
+  group_ = engine::ui::TouchGroup::create();
+  addChild(group_);
+  group_->addWidget(layout);
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const engine::Size size = layout->getContentSize();
+  layout->setPosition((win.width - size.width) * 0.5f, (win.height - size.height) * 0.5f);
+  root_ = engine::ui::findWidget(layout.get(), "panel_lobby");
+  if (!root_) {
+    engine::log("lobby: %s has no \"panel_lobby\"", kLayoutFile);
+    root_ = layout;
+  }
+  if (auto task = find<Button>("btn_task")) task->setPressedActionEnabled(true);
+  bindNotOpen("btn_task");
+  if (auto name = find<engine::ui::Text>("lab_usrname")) name->setText("");
+
+  CLandlordGame* game = CLandlordGame::Game();
+  constexpr uint16_t kLandlordType = 2;
+  if (game->m_mapGameType.count(kLandlordType) != 0) game->m_wCurTypeID = kLandlordType;
+  game->SelectKind(CLobbyRoomList::kKindClassic);
+  rooms_.Rebuild(game->m_vecGameServer);
+
+  SetWidgetVisibleStatus(widget("panel_classic").get(), true, false);
+  for (const char* name : {"btnsetting", "btnservices", "btnbags", "btnfenxiang", "btnmoregame"}) {
+    bindNotOpen(name);
+  }
+  if (auto rank = widget("btnRank")) SetWidgetVisibleStatus(rank.get(), false, false);
+  if (!CGameConfig::getInstance()->isRecommendEnabled()) {
+    SetWidgetVisibleStatus(widget("btnmoregame").get(), false, false);
+  }
+
+  broadcast_.attach(widget("panel_chat"), find<engine::ui::Text>("lab_house"));
+
+  if (!ScoresShown()) {
+    for (const char* name : {"btn_exchanges", "btn_task", "img_scorebg", "btn_pubnotice",
+                             "btnfenxiang", "btnmoregame", "img_chatbg", "btnservices", "btnbags",
+                             "btnRank"}) {
+      SetWidgetVisibleStatus(widget(name).get(), false, false);
+    }
+  }
+
+  // Pristine copies of what the lists rebuild from.
+  if (auto pages = find<engine::ui::PageView>("normal_rooms"); pages && pages->getPageCount() > 0) {
+    roomPageModel_ = pages->getPage(0)->clone();
+  }
+  if (auto points = find<engine::ui::ListView>("pointlist"); points && points->getItemCount() > 0) {
+    pointModel_ = points->getItem(0)->clone();
+    points->removeAllItems();
+  }
+  for (const char* name : {"item1", "item2", "item3"}) {
+    auto item = widget(name);
+    entryPositions_.push_back(item ? item->getPosition() : engine::Vec2());
+  }
+  for (const char* name : kBottomButtons) {
+    auto button = widget(name);
+    bottomPositions_.push_back(button ? button->getPosition() : engine::Vec2());
+  }
+  if (auto list = widget("leftListView")) rankListHome_ = list->getPosition();
+
+  setKeypadEnabled(true);
+  AddArmature(widget("img_icon").get(), "common/btnAnimation/", "btnAnimation", engine::Vec2(), 480,
+              "");
+  AddArmature(widget("btn_exchanges").get(), "common/btnAnimation/", "btnAnimation",
+              engine::Vec2(-9, 13), 0, "");
+
+  CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_TASK_TIPS, nullptr, false, 0));
+  return true;
+}
+
+// ---- Entering ---------------------------------------------------------------------------
+
+void CLobbyScene::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  if (entered_ || !root_) return;
+  entered_ = true;
+
+  CGamePlayer* player = CGamePlayer::getInstance();
+  refreshUserInfo();
+  std::string nickname = player->m_szNickName;
+  GBKToUTF8(nickname);
+  FileLogEx("nickName:%s------money:%d", nickname.c_str(), player->m_lGold);
+
+  if (pointModel_) {
+    if (auto points = find<engine::ui::ListView>("pointlist")) points->removeAllItems();
+  }
+  SetWidgetVisibleStatus(widget("panel_match").get(), false, false);
+  if (mode_ == kModeMain) {
+    showMainPanel(false);
+  } else if (mode_ == kModeMatch) {
+    showMatchPanel();
+  } else {
+    SetWidgetVisibleStatus(widget("panel_normal").get(), false, false);
+    SetWidgetVisibleStatus(widget("panel_roomlist").get(), true, false);
+    WidgetAction_ScaleTo(widget("roomlistbg").get());
+    showRoomListPanel(mode_);
+  }
+
+  SetWidgetVisibleStatus(widget("panel_classic").get(), true, true);
+  showExitBox(false);
+  showHornSender(false);
+  slideEntryButtons();
+
+  if (g_EnableMusic) {
+    CGlobal::getInstance()->StopMusic();
+    PlayMusic("MUSICFILE_MUSICBG");
+  }
+
+  bindNotOpen("btn_pubnotice");
+  bindNotOpen("btn_shop");
+  bindNotOpen("btn_head");
+  bindNotOpen("btn_exchanges");
+  bindNotOpen("btn_addchips");
+  bind("btn_chat", &CLobbyScene::OnUserClickPanel);
+  bind("item1", &CLobbyScene::menuBeginCallback);
+  bind("item2", &CLobbyScene::menuBeginCallback);
+  bind("item3", &CLobbyScene::menuBeginCallback);
+  bind("btn_roomlstback", &CLobbyScene::backNormalPanelClick, true);
+  bind("btn_back", &CLobbyScene::backNormalPanelClick, true);
+  bind("btn_quickstart", &CLobbyScene::menuCallbackGoto2);
+  if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(false);
+
+  scheduleOnce("taskData", [](float) { CTaskData::getInstance()->sendRequestTaskDataMsg(); }, 0.8f);
+  CPropsData::getInstance()->requestProps();
+  schedule("exchangeTouch", [this](float) {
+    if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(true);
+  }, 0.5f);
+  schedule("pageIndicator", [this](float) { updatePageIndicator(); }, 0.2f);
+
+  if (ScoresShown()) {
+    SetWidgetVisibleStatus(widget("img_scorebg").get(), true, false);
+    showCredit();
+  } else {
+    showEmptyRanking();
+  }
+  slideBottomButtons();
+  sendLobbyRequests();
+
+  CGameConfig* config = CGameConfig::getInstance();
+  if (config->isVipNoticePending()) {
+    config->setVipNoticePending(false);
+    CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_LOBBY_ENTERED, nullptr, false, 0));
+  }
+  // A message that waited while no screen showed the line.
+  CSystemMsgManager::getInstance()->ProcessMsg();
+}
+
+void CLobbyScene::sendLobbyRequests() {
+  if (ScoresShown()) {
+    SendUserAction(web_action::kQueryCreditInfo);
+    const WebAction& ranking = web_action::kQueryLotteryRanking;
+    CHTTPRequest::getInstance()->SendAction(
+        ranking, FormatWebParameters(ranking.format, UserId(), Session(),
+                                     PercentEncode(getChannelId()).c_str()));
+    SendUserAction(web_action::kQueryLotteryOrders);
+  }
+  SendUserAction(web_action::kIsFirstTimeLogin);
+  engine::log("lobby: the activities are not part of this client; no activity configuration asked");
+  const WebAction& recommender = web_action::kSetRecommenderInfo;
+  CHTTPRequest::getInstance()->SendAction(
+      recommender, FormatWebParameters(recommender.format, UserId(), Session(),
+                                       static_cast<int>(CLobbyRoomList::kKindClassic),
+                                       PercentEncode(getRecommenderID()).c_str()));
+  const WebAction& redeem = web_action::kQueryRedeemList;
+  CHTTPRequest::getInstance()->SendAction(
+      redeem, FormatWebParameters(redeem.format, UserId(), Session(),
+                                  std::atoi(getChannelId().c_str())));
+  // The daily login bonus: its status first; a bonus left is claimed when it answers.
+  if (ScoresShown()) CGameConfig::getInstance()->requestLoginBonusStatus();
+}
+
+void CLobbyScene::onExit() {
+  broadcast_.detach();
+  unscheduleAllCallbacks();
+  Layer::onExit();
+}
+
+void CLobbyScene::slideEntryButtons() {
+  const char* names[] = {"item1", "item2", "item3"};
+  const bool scores = ScoresShown();
+  for (int tag = 0; tag < 3; ++tag) {
+    auto item = widget(names[tag]);
+    if (!item) continue;
+    engine::Vec2 home = entryPositions_[tag];
+    if (!scores && tag != 1) {
+      SetWidgetVisibleStatus(item.get(), false, false);
+      item->addTouchEventListener(nullptr);
+      continue;
+    }
+    if (!scores) {
+      home.y += 60;
+      if (auto name = engine::ui::findWidgetAs<engine::ui::Text>(item.get(), "roomname")) {
+        name->setText(Text("LBS_DefaultRoomName"));
+        name->setPositionX(name->getPositionX() - 5);
+      }
+    }
+    item->stopAllActions();
+    item->setPosition(home + engine::Vec2(kEntrySlide, 0));
+    SetWidgetVisibleStatus(item.get(), true, false);
+    item->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f + 0.3f * static_cast<float>(tag)),
+         engine::EaseAction::create(engine::Easing::ExponentialOut,
+                                    engine::MoveTo::create(0.5f, home))}));
+  }
+}
+
+void CLobbyScene::slideBottomButtons() {
+  const bool atOnce = CGameConfig::getInstance()->getGuideState() == 2;
+  for (size_t i = 0; i < bottomPositions_.size(); ++i) {
+    auto button = widget(kBottomButtons[i]);
+    if (!button) continue;
+    const engine::Vec2 home = bottomPositions_[i] + engine::Vec2(0, kBottomRise);
+    button->stopAllActions();
+    if (atOnce) {
+      button->setPosition(home);
+      continue;
+    }
+    button->setPosition(bottomPositions_[i]);
+    button->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1f * static_cast<float>(i)),
+         engine::EaseAction::create(engine::Easing::ExponentialOut,
+                                    engine::MoveTo::create(0.5f, home))}));
+  }
+}
+
+// ---- Player -----------------------------------------------------------------------------
+
+void CLobbyScene::refreshUserInfo() {
+  CGamePlayer* player = CGamePlayer::getInstance();
+  if (auto name = find<engine::ui::Text>("lab_usrname")) {
+    std::string nickname(player->m_szNickName,
+                         strnlen(player->m_szNickName, sizeof player->m_szNickName));
+    GBKToUTF8(nickname);
+    name->setText(nickname);
+  }
+  if (auto head = find<Button>("btn_head"); head && HasFacePicture(player->m_wFaceID)) {
+    const std::string path = FacePath(player->m_wFaceID);
+    head->loadTextures(path, path, path, engine::ui::ImageSourceKind::File);
+  }
+  showChips();
+  showCredit();
+}
+
+void CLobbyScene::showChips() {
+  auto label = find<engine::ui::Text>("labusermoney");
+  if (!label) return;
+  label->setText(std::to_string(CGamePlayer::getInstance()->m_lGold));
+  if (auto add = widget("btn_addchips")) {
+    add->setPosition(label->getPositionX() + label->getContentSize().width +
+                         0.5f * add->getContentSize().width + 5.0f,
+                     label->getPositionY());
+  }
+}
+
+void CLobbyScene::showCredit() {
+  if (auto label = find<engine::ui::Text>("lab_score")) {
+    label->setText(std::to_string(CGamePlayer::getInstance()->m_lCredit));
+  }
+}
+
+// ---- Panels -----------------------------------------------------------------------------
+
+void CLobbyScene::showMainPanel(bool animate) {
+  SetWidgetVisibleStatus(widget("panel_normal").get(), true, false);
+  SetWidgetVisibleStatus(widget("bodyimg").get(), true, animate);
+  SetWidgetVisibleStatus(widget("panel_roomlist").get(), false, false);
+  SetWidgetVisibleStatus(widget("panel_match").get(), false, false);
+  mode_ = kModeMain;
+  shownPages_.reset();
+}
+
+void CLobbyScene::showMatchPanel() {
+  if (CLandlordGame::Game()->m_mapMatchRoom.empty()) {
+    MessageBox(Text("LBS_RoomNotOpen"));
+    showMainPanel(false);
+    return;
+  }
+  SetWidgetVisibleStatus(widget("panel_normal").get(), false, false);
+  SetWidgetVisibleStatus(widget("panel_roomlist").get(), false, false);
+  SetWidgetVisibleStatus(widget("panel_match").get(), true, false);
+  WidgetAction_ScaleTo(widget("mchBg").get());
+  mode_ = kModeMatch;
+  engine::log("lobby: the match lists are not part of this client yet");
+}
+
+void CLobbyScene::showRoomListPanel(int mode) {
+  mode_ = mode;
+  SetWidgetVisibleStatus(widget("match_rooms").get(), false, false);
+  const bool classic = mode == kModeClassic;
+  auto shown = find<engine::ui::PageView>(classic ? "normal_rooms" : "laza_rooms");
+  SetWidgetVisibleStatus(widget(classic ? "laza_rooms" : "normal_rooms").get(), false, false);
+  if (auto title = find<engine::ui::Text>("lab_roomlisttitle")) {
+    title->setText(classic ? "经典场" : "癞子场");
+  }
+  shownPages_ = shown;
+  if (!shown || !roomPageModel_) {
+    engine::log("lobby: %s has no room page view to fill", kLayoutFile);
+    return;
+  }
+  SetWidgetVisibleStatus(shown.get(), true, false);
+  const std::vector<tagGameServer> rooms =
+      rooms_.PageRooms(classic ? CLobbyRoomList::kKindClassic : CLobbyRoomList::kKindWildcard);
+  CLobbyRoomPages::Fill(*shown, *roomPageModel_, rooms,
+                        [this](Widget* sender, TouchEventType type) { roomListBtnClick(sender, type); });
+  if (auto points = find<engine::ui::ListView>("pointlist"); points && pointModel_) {
+    const float centre = shown->getPositionX() + shown->getContentSize().width * 0.5f;
+    CLobbyRoomPages::BuildIndicator(*points, *pointModel_, shown->getPageCount(), centre);
+  }
+}
+
+void CLobbyScene::updatePageIndicator() {
+  auto points = find<engine::ui::ListView>("pointlist");
+  if (!points || !shownPages_ || !points->isVisible()) return;
+  CLobbyRoomPages::LightIndicator(*points, shownPages_->getCurPageIndex());
+}
+
+void CLobbyScene::menuBeginCallback(Widget* sender, TouchEventType type) {
+  if (type != TouchEventType::Ended || sender == nullptr) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  const int tag = sender->getTag();
+  if (tag == 2 && CLandlordGame::Game()->m_mapMatchRoom.empty()) {
+    MessageBox(Text("LBS_RoomNotOpen"));
+    return;
+  }
+  SetWidgetVisibleStatus(widget("panel_normal").get(), false, false);
+  if (tag == 2) {
+    showMatchPanel();
+    return;
+  }
+  SetWidgetVisibleStatus(widget("panel_roomlist").get(), true, false);
+  showRoomListPanel(tag == 0 ? kModeWildcard : kModeClassic);
+  WidgetAction_ScaleTo(widget("roomlistbg").get());
+}
+
+void CLobbyScene::backNormalPanelClick(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  showMainPanel(true);
+  const bool vip = CPropsData::getInstance()->isVIP();
+  if (auto name = find<engine::ui::Text>("lab_usrname")) {
+    name->setTextColor(vip ? kVipNameColour : kNameColour);
+  }
+  if (auto chips = find<engine::ui::Text>("labusermoney")) chips->setTextColor(kNameColour);
+  if (auto credit = find<engine::ui::Text>("lab_score")) credit->setTextColor(kNameColour);
+  if (auto add = find<Button>("btn_addchips")) {
+    add->loadTextureNormal("common/img_addchips.png", engine::ui::ImageSourceKind::File);
+  }
+}
+
+// ---- Rooms ------------------------------------------------------------------------------
+
+void CLobbyScene::roomListBtnClick(Widget* sender, TouchEventType type) {
+  if (type != TouchEventType::Ended || sender == nullptr || leaving_) return;
+  sender->setScale(kPressedScale);
+  sender->setTouchEnabled(false);
+  AppendLoadingLayer(this, LoadingLayer::kModeFullPanel);
+  sender->setScale(1.0f);
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  pressedRoom_ = sender;
+
+  const auto serverId = static_cast<uint16_t>(sender->getTag());
+  const int64_t chips = CGamePlayer::getInstance()->m_lGold;
+  switch (rooms_.CheckEntry(serverId, chips)) {
+    case CLobbyRoomList::Entry::Enter:
+      DoEnterRoom(*rooms_.Find(serverId));
+      return;
+    case CLobbyRoomList::Entry::NotOpen:
+      MessageBox(Text("LBS_RoomNotOpen"));
+      break;
+    case CLobbyRoomList::Entry::BuyNewbie:
+      // The purchase offers are not part of this client: their text is the answer.
+      MessageBox(Text("prompt_buy_newbit"));
+      break;
+    case CLobbyRoomList::Entry::BuyAce:
+      MessageBox(Text("prompt_buy_ace"));
+      break;
+    case CLobbyRoomList::Entry::TooRich:
+      MessageBox(Format("LBS_EnterMaxLimit", {CLobbyRoomList::MaxGold(*rooms_.Find(serverId))}));
+      break;
+  }
+  releaseRoomButton();
+}
+
+void CLobbyScene::releaseRoomButton() {
+  if (pressedRoom_ != nullptr) pressedRoom_->setTouchEnabled(true);
+  pressedRoom_ = nullptr;
+  RemoveLoadingLayer(this);
+}
+
+void CLobbyScene::DoEnterRoom(const tagGameServer& room) {
+  CGameConfig::getInstance()->setGuideMode(false);
+  CLandlordGame* game = CLandlordGame::Game();
+  // The room's kind becomes current, or a wildcard room's answer finds no current room.
+  if (!game->SelectKind(room.wKindID)) {
+    engine::log("lobby: kind %u of room %u is not listed", room.wKindID, room.wServerID);
+  }
+  engine::log("lobby: entering room %u (kind %u)", room.wServerID, room.wKindID);
+  game->LoginRoom(room.wServerID);
+}
+
+void CLobbyScene::menuCallbackGoto2(Widget* sender, TouchEventType type) {
+  if (sender == nullptr || leaving_) return;
+  switch (type) {
+    case TouchEventType::Began:
+      sender->setScale(kPressedScale);
+      AppendLoadingLayer(this, LoadingLayer::kModeFullPanel);
+      return;
+    case TouchEventType::Canceled:
+      sender->setScale(1.0f);
+      RemoveLoadingLayer(this);
+      return;
+    case TouchEventType::Moved:
+      return;
+    case TouchEventType::Ended:
+      break;
+  }
+  sender->setScale(1.0f);
+  showExitBox(false);
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  int32_t smallest = 0;
+  if (const tagGameServer* room = rooms_.QuickStart(CGamePlayer::getInstance()->m_lGold, &smallest)) {
+    pressedRoom_ = nullptr;
+    DoEnterRoom(*room);
+    return;
+  }
+  MessageBox(Format("LBS_EnterMinLimit", {smallest}));
+  sender->setTouchEnabled(true);
+  RemoveLoadingLayer(this);
+}
+
+void CLobbyScene::onRoomLoginAnswer(unsigned int serverId) {
+  if (serverId == 0 || leaving_) return;
+  auto table = AcceptRoomLoginAnswer(static_cast<uint16_t>(serverId));
+  if (!table) {
+    onRoomLoginFailed();
+    return;
+  }
+  leaving_ = true;
+  setKeypadEnabled(false);
+  engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kSceneFadeSeconds, table));
+}
+
+void CLobbyScene::onRoomLoginFailed() {
+  releaseRoomButton();
+  MessageBox(Text("LoginRoom"));
+}
+
+// ---- Exit box, back key, logout ---------------------------------------------------------
+
+void CLobbyScene::showExitBox(bool visible) {
+  SetWidgetVisibleStatus(widget("panel_exitbg").get(), visible, false);
+  SetWidgetVisibleStatus(widget("panel_exit").get(), visible, visible);
+}
+
+void CLobbyScene::showExitMessageBox() {
+  auto box = widget("panel_exit");
+  if (box && box->isVisible()) {
+    showExitBox(false);
+    return;
+  }
+  showExitBox(true);
+  bind("btnExit", &CLobbyScene::menuCallbackExitLayerClose);
+  bind("btnCancel", &CLobbyScene::menuCallbackExitLayerClose);
+  bind("btnok", &CLobbyScene::menuCallbackExitLayerExit);
+  bind("btn2", &CLobbyScene::menuCallbackGoto2);
+  if (auto exchange = widget("btn1")) {
+    exchange->addTouchEventListener([this](Widget*, TouchEventType type) {
+      if (type != TouchEventType::Ended) return;
+      PlaySEffect("EFFECTFILE_BTNCLICK");
+      showExitBox(false);
+      MessageBox(Text(kTextNotOpen));  // the exchange scene is not part of this client
+    });
+  }
+}
+
+void CLobbyScene::menuCallbackExitLayerClose(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  showExitBox(false);
+}
+
+void CLobbyScene::menuCallbackExitLayerExit(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  setKeypadEnabled(false);
+  showExitBox(false);
+  leaveToStartScene();
+}
+
+void CLobbyScene::leaveToStartScene() {
+  if (leaving_) return;
+  leaving_ = true;
+  setKeypadEnabled(false);
+  engine::Director::getInstance()->replaceScene(
+      engine::FadeTransition::create(kSceneFadeSeconds, CStartScene::scene()));
+}
+
+void CLobbyScene::keyBackClicked() {
+  if (leaving_) return;
+  if (auto sender = widget("Panel_send"); sender && sender->isVisible()) {
+    showHornSender(false);
+    return;
+  }
+  if (getChildByTag(dialog::kTagNotificationLayerRelief)) return;
+  for (const auto& [tag, cleanup] : kBackKeyChildren) {
+    if (getChildByTag(tag)) {
+      if (tag == dialog::kTagLoadingLayer) releaseRoomButton();
+      removeChildByTag(tag, cleanup);
+      return;
+    }
+  }
+  if (mode_ != kModeMain) {
+    backNormalPanelClick(nullptr, TouchEventType::Ended);
+    return;
+  }
+  showExitMessageBox();
+}
+
+// ---- Horn -------------------------------------------------------------------------------
+
+void CLobbyScene::showHornSender(bool visible) {
+  SetWidgetVisibleStatus(widget("Panel_send").get(), visible, false);
+  if (!visible) {
+    if (auto input = find<engine::ui::TextField>("chatInput")) input->didNotSelectSelf();
+  }
+}
+
+void CLobbyScene::OnUserClickPanel(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  if (auto sender = widget("Panel_send"); sender && sender->isVisible()) {
+    showHornSender(false);
+    return;
+  }
+  showHornSender(true);
+  bind("btncancel", &CLobbyScene::menuCallbackExitLayerSendClose);
+  bind("btn_send", &CLobbyScene::OnUserChat);
+  if (auto count = find<engine::ui::Text>("Label_HornNum")) {
+    count->setText(Format("LBS_HornNum", {CPropsData::getInstance()->getHornNumber()}));
+  }
+  SetWidgetVisibleStatus(widget("img_allsend").get(), true, true);
+}
+
+void CLobbyScene::menuCallbackExitLayerSendClose(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  showHornSender(false);
+}
+
+void CLobbyScene::OnUserChat(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  auto input = find<engine::ui::TextField>("chatInput");
+  if (!input) return;
+  std::string text = input->getText();
+  switch (horn::PrepareText(text)) {
+    case horn::Check::TooShort:
+      MessageBox(Text("GAS_UserChatTooShort"));
+      return;
+    case horn::Check::TooLong:
+      MessageBox(Text("GAS_UserChatTooLong"));
+      input->setText("");
+      return;
+    case horn::Check::Ok:
+      break;
+  }
+  if (!CPropsData::getInstance()->OnUserCanUsesHorn()) {
+    MessageBox(Text("GAS_UserChat"));  // no horn to use
+    return;
+  }
+  CGamePlayer* player = CGamePlayer::getInstance();
+  std::string nickname(player->m_szNickName, strnlen(player->m_szNickName, sizeof player->m_szNickName));
+  GBKToUTF8(nickname);
+  auto* message = new net_send::CGfUserProp();
+  horn::FillBody(nickname, text, message->body);
+  message->SendSelfToNetwork();
+  input->setText("");
+  showHornSender(false);
+}
+
+// ---- Notifications ----------------------------------------------------------------------
+
+void CLobbyScene::Notify(CNotification* notification) {
+  if (notification == nullptr || !root_) return;
+  CNotification& n = *notification;
+  switch (n.id) {
+    case EN_NOTIFY_USER_WEALTH_CHANGED:
+      showChips();
+      return;
+    case EN_NOTIFY_TASK_TIPS:
+      onTaskTips();
+      return;
+    case EN_NOTIFY_MISSION_LIST:
+      if (n.size == 20 || n.size == 4) bankruptcyCheck();
+      return;
+    case EN_NOTIFY_MISSION_REWARD:
+      if (n.size != 0) {
+        (new net_send::CPureNetOutMessage<21, 1>())->SendSelfToNetwork();
+        CGamePlayer::getInstance()->requestUpdateUserWealthInfo();
+      } else {
+        MessageBox(Text("GetRelief"));
+      }
+      return;
+    case EN_NOTIFY_PRIVILEGE_INFO: {
+      if (!CPropsData::getInstance()->isVIP()) return;
+      if (auto name = find<engine::ui::Text>("lab_usrname")) name->setTextColor(kVipNameColour);
+      SetWidgetVisibleStatus(widget("img_vipicon").get(), true, false);
+      const int seconds = CPropsData::getInstance()->getVipRemainTimes();
+      const int days = seconds / 86400;
+      const std::string remain = Format("VIP_VIPRemainDay", {days, days > 0 ? 0 : seconds / 3600});
+      if (auto time = find<Button>("btn_username")) {
+        time->setTitleText(remain);
+        SetWidgetVisibleStatus(time.get(), true, false);
+      }
+      if (auto tips = widget("img_viptips")) {
+        if (auto label = engine::ui::findWidgetAs<engine::ui::Text>(tips.get(), "lab_viptips")) {
+          label->setText(remain);
+        }
+        SetWidgetVisibleStatus(tips.get(), true, false);
+        scheduleOnce("vipTips", [this](float) {
+          SetWidgetVisibleStatus(widget("img_viptips").get(), false, false);
+        }, 3.0f);
+      }
+      return;
+    }
+    case EN_NOTIFY_LOBBY_ENTERED:
+      vipSeconds_ = CPropsData::getInstance()->getVipRemainTimes();
+      if (vipSeconds_ <= 1800) removeChildByTag(dialog::kTagNotificationLayer, true);
+      schedule("vipCountdown", [this](float) {
+        if (--vipSeconds_ > 1800) return;
+        CPropsData::getInstance()->setCurrVipTimeSeds(vipSeconds_);
+        unschedule("vipCountdown");
+        engine::log("lobby: the VIP renewal offer is not part of this client");
+      }, 1.0f);
+      return;
+    case EN_NOTIFY_WEB_CREDIT_INFO:
+      onCreditInfo(n);
+      return;
+    case EN_NOTIFY_REFRESH_WEALTH:
+      showChips();
+      showCredit();
+      return;
+    case EN_NOTIFY_LOGIN_BONUS_READY:
+      showChips();
+      showCredit();
+      onLoginBonus(n.size);
+      return;
+    case EN_NOTIFY_SYSTEM_MESSAGE:
+      broadcast_.show();
+      return;
+    case EN_NOTIFY_WEB_EXCHANGE_RANK:
+      fillExchangeRankList(n);
+      return;
+    case EN_NOTIFY_WEB_REBATE_INFO:
+      onRebateInfo(n);
+      return;
+    case EN_NOTIFY_WEB_FIRST_LOGIN:
+      onFirstLoginAnswer(n);
+      return;
+    case EN_NOTIFY_NOTICE_CLOSED:
+      if (n.size == 10) SendUserAction(web_action::kQueryRebateInfo);
+      return;
+    case EN_NOTIFY_CARD_RECORD_CHANGED:
+      SendUserAction(web_action::kIsFirstTimeLogin);
+      return;
+    case EN_NOTIFY_ACTIVITIES_READY:
+      if (auto notice = widget("btn_pubnotice")) {
+        auto tips = engine::ui::findWidget(notice.get(), "tips");
+        auto num = engine::ui::findWidgetAs<engine::ui::Text>(notice.get(), "num");
+        if (num) num->setText(std::to_string(static_cast<int>(n.size) - 1));
+        if (tips) tips->setVisible(n.size > 1);
+      }
+      return;
+    case EN_NOTIFY_THIRD_LOGOUT:
+      scheduleOnce("thirdLogout", [this](float) {
+        leaveToStartScene();
+        CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_LOGOUT, nullptr, false, 0));
+      }, 1.0f);
+      return;
+    case EN_NOTIFY_WEBVIEW_CLOSED:
+      CGamePlayer::getInstance()->requestUpdateUserWealthInfo();
+      CPropsData::getInstance()->requestProps();
+      CMessageCenter::SendNotify(
+          CNotification::Create(EN_NOTIFY_SPRING_ACTIVE, nullptr, false, static_cast<unsigned>(-1)));
+      return;
+    case EN_NOTIFY_LOGIN_ROOM_OK:
+      onRoomLoginAnswer(n.size);
+      return;
+    case EN_NOTIFY_LOGIN_ROOM_FAILED:
+      if (!leaving_) onRoomLoginFailed();
+      return;
+    case EN_NOTIFY_INFO_CHANGED:
+      refreshUserInfo();
+      return;
+    case EN_NOTIFY_WEB_PHYSICAL_LIST:
+    case EN_NOTIFY_WEB_LOTTERY_ORDERS:
+    case EN_NOTIFY_BUY_RESULT:
+    case EN_NOTIFY_MATCH_LIST:
+    case EN_NOTIFY_MATCH_COME:
+    case EN_NOTIFY_MATCH_SIGNUP:
+      // The exchange, shop and match screens that use these are not part of this client.
+      return;
+    default:
+      return;
+  }
+}
+
+void CLobbyScene::onTaskTips() {
+  auto task = widget("btn_task");
+  if (task) {
+    const int finished = CTaskData::getInstance()->checkAllTaskFinishTips();
+    if (auto tips = engine::ui::findWidget(task.get(), "tips")) tips->setVisible(finished > 0);
+    if (auto num = engine::ui::findWidgetAs<engine::ui::Text>(task.get(), "num")) {
+      num->setText(std::to_string(finished));
+    }
+  }
+  // The first-recharge offer, while it runs.
+  if (!ScoresShown() || CTaskData::getInstance()->checkFirstRechargeEnd()) return;
+  auto offer = widget("img_frechargebg");
+  if (!offer || offer->isVisible()) return;
+  SetWidgetVisibleStatus(offer.get(), true, false);
+  bindNotOpen("btn_firstrecharge");
+  AddArmature(offer.get(), "lobby/firstrecharge/", "firstrecharge", engine::Vec2(), 0, "below");
+  AddArmature(widget("btn_firstrecharge").get(), "lobby/firstrecharge/", "firstrecharge",
+              engine::Vec2(3, -3), 0, "above");
+}
+
+void CLobbyScene::onLoginBonus(unsigned int stage) {
+  CGameConfig* config = CGameConfig::getInstance();
+  if (stage == 1 && config->getLoginBonusCount() > 0) {
+    chipsBeforeBonus_ = CGamePlayer::getInstance()->m_lGold;
+    config->requestLoginBonusConfig();
+    return;
+  }
+  if (stage == 2) {
+    const int64_t gained = CGamePlayer::getInstance()->m_lGold - chipsBeforeBonus_;
+    if (gained > 0) MessageBox(Format(kTextLoginBonus, {gained}));
+  }
+}
+
+void CLobbyScene::onFirstLoginAnswer(const CNotification& n) {
+  CGameConfig* config = CGameConfig::getInstance();
+  if (ScoresShown() && ErrorCode(n) == 0 && config->getGuideState() == 1) {
+    MessageBox(Text("NewUserPrize"));
+    config->setGuideState(3);
+  } else {
+    config->setGuideState(0);
+  }
+}
+
+void CLobbyScene::onRebateInfo(const CNotification& n) {
+  const engine::JsonDocument* json = Answer(n);
+  const rapidjson::Value* data = json ? engine::jsonArray(*json, "Data") : nullptr;
+  if (data == nullptr) return;
+  for (const rapidjson::Value& entry : data->GetArray()) {
+    if (entry.IsString()) MessageBox(entry.GetString());  // only the first one shows
+  }
+}
+
+void CLobbyScene::onCreditInfo(const CNotification& n) {
+  const int code = ErrorCode(n);
+  if (code == 0) {
+    CGamePlayer::getInstance()->m_lCredit = CHTTPRequest::GetIntFromJsonByKey(*Answer(n), "Data");
+    showCredit();
+  } else if (n.size == 20 || n.size == 4) {
+    bankruptcyCheck();
+  }
+}
+
+void CLobbyScene::bankruptcyCheck() {
+  CGamePlayer* player = CGamePlayer::getInstance();
+  if (static_cast<int64_t>(player->m_lGold) + player->m_lBankGold >= 1000) return;
+  if (getChildByTag(kTagTaskScene) || getChildByTag(dialog::kTagPackageLayer)) return;
+  if (CAppStatus::App()->GetRejoinServer() != 0) return;
+  // One relief notice at a time: a second check while one is up adds nothing.
+  if (getChildByTag(dialog::kTagNotificationLayerRelief) ||
+      getChildByTag(dialog::kTagNotificationLayer)) {
+    return;
+  }
+  const char* text = nullptr;
+  for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
+    if (task.dwTaskID == 5099 && task.cbState == 3) text = "prompt_buy_newbit";
+  }
+  if (text == nullptr) {
+    for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
+      if (task.dwTaskID == 9000 && task.cbState == 3) text = "prompt_jiujijin";
+    }
+  }
+  // The relief and purchase notices are not part of this client: their text is shown.
+  if (text != nullptr) MessageBox(Text(text));
+}
+
+void CLobbyScene::showEmptyRanking() {
+  SetWidgetVisibleStatus(widget("img_emptylogo").get(), true, false);
+  if (auto list = widget("leftListView")) {
+    list->stopAllActions();
+    list->setPosition(rankListHome_);
+    list->runAction(engine::EaseAction::create(
+        engine::Easing::SineOut, engine::MoveBy::create(0.5f, engine::Vec2(0, -260))));
+  }
+}
+
+void CLobbyScene::fillExchangeRankList(const CNotification& n) {
+  auto list = find<engine::ui::ListView>("leftListView");
+  const engine::JsonDocument* json = Answer(n);
+  const rapidjson::Value* data = json ? engine::jsonArray(*json, "Data") : nullptr;
+  if (!list || data == nullptr || ErrorCode(n) != 0) return;
+  if (!list->getItemModel() && list->getItemCount() > 0) {
+    list->setItemModel(list->getItem(0)->clone());
+  }
+  list->removeAllItems();
+  for (const rapidjson::Value& entry : data->GetArray()) {
+    if (!entry.IsObject()) continue;
+    list->pushBackDefaultItem();
+    Widget* row = list->getItem(list->getItemCount() - 1);
+    if (row == nullptr) break;
+    const int rank = CHTTPRequest::GetIntFromJsonByKey(entry, "Rank");
+    auto medal = engine::ui::findWidgetAs<engine::ui::ImageView>(row, "numch");
+    auto number = engine::ui::findWidgetAs<engine::ui::Text>(row, "num");
+    const bool medalled = rank >= 1 && rank <= 3 && medal &&
+                          medal->loadTexture("lobby/" + std::to_string(rank) + ".png");
+    if (medal) medal->setVisible(medalled);
+    if (number) number->setText(medalled ? "" : std::to_string(rank));
+    const int face = CHTTPRequest::GetIntFromJsonByKey(entry, "FaceID");
+    if (auto head = engine::ui::findWidgetAs<engine::ui::ImageView>(row, "userhead");
+        head && HasFacePicture(face)) {
+      head->loadTexture(FacePath(face));
+    }
+    if (auto name = engine::ui::findWidgetAs<engine::ui::Text>(row, "labelname")) {
+      name->setText(CHTTPRequest::GetStringFromJsonByKey(entry, "NickName"));
+    }
+    if (auto info = engine::ui::findWidgetAs<engine::ui::Text>(row, "labelinfo")) {
+      info->setText(CHTTPRequest::GetStringFromJsonByKey(entry, "Info"));
+    }
+  }
+  SetWidgetVisibleStatus(widget("img_emptylogo").get(), list->getItemCount() == 0, false);
+  list->stopAllActions();
+  list->setPosition(rankListHome_);
+  list->runAction(engine::EaseAction::create(engine::Easing::SineOut,
+                                             engine::MoveBy::create(0.5f, engine::Vec2(0, -297))));
 }

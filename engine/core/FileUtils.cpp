@@ -66,6 +66,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::resetForTests() {
   FileUtils* self = getInstance();
   self->searchPaths_.clear();
+  self->soundSearchPaths_.clear();
   self->writablePath_.clear();
 }
 
@@ -91,9 +92,23 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
 
+void FileUtils::setSoundSearchPaths(const std::vector<std::string>& paths) {
+  soundSearchPaths_.clear();
+  for (const auto& path : paths) {
+    if (!path.empty()) soundSearchPaths_.push_back(withTrailingSlash(path));
+  }
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return "";
   if (name.front() == '/') return isRegularFile(name) ? name : "";
+  if (!soundSearchPaths_.empty() && name.compare(0, 6, "sound/") == 0 &&
+      ("/" + name + "/").find("/../") == std::string::npos) {
+    for (const auto& dir : soundSearchPaths_) {
+      std::string candidate = dir + name;
+      if (isRegularFile(candidate)) return candidate;
+    }
+  }
   // With no search paths set, relative names resolve against the working directory.
   if (searchPaths_.empty()) return isRegularFile(name) ? name : "";
   for (const auto& dir : searchPaths_) {

@@ -22,6 +22,13 @@ class FileUtils {
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& getSearchPaths() const;
 
+  // Folders looked in before the search paths, but only for names under "sound/" (a
+  // downloaded voice pack serves its sounds and nothing else: configuration, layouts and
+  // pictures always come from the search paths). Names with a ".." part never reach
+  // them. Each path gets a trailing "/".
+  void setSoundSearchPaths(const std::vector<std::string>& paths);
+  const std::vector<std::string>& getSoundSearchPaths() const { return soundSearchPaths_; }
+
   // The full path of the first match, or "" when the file exists nowhere.
   std::string fullPathForFilename(const std::string& name) const;
   bool isFileExist(const std::string& name) const;
@@ -46,6 +53,7 @@ class FileUtils {
   static std::string defaultWritablePath();
 
   std::vector<std::string> searchPaths_;
+  std::vector<std::string> soundSearchPaths_;
   mutable std::string writablePath_;  // resolved on first use
 };
 

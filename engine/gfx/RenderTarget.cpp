@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Node.h"
+#include "engine/gfx/SoftwareBlend.h"
 #include "engine/gfx/Texture.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ namespace {
 
 RenderTarget* g_current = nullptr;
 uint64_t g_nextId = 1;
+uint64_t g_frame = 0;  // frames begun on any target: the age of scaled copies
 
 std::set<uint64_t>& liveRenderers() {
   static std::set<uint64_t>* ids = new std::set<uint64_t>();
@@ -103,13 +105,31 @@ Vec2 RenderTarget::pixelToDesign(const Vec2& p) const {
 }
 
 void RenderTarget::beginFrame(const Color4B& clear) {
+  ++g_frame;
   clipStack_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  clearColor_ = clear;
+  clearPending_ = true;
+  // An offscreen frame usually starts with an opaque picture over all of it (the table's
+  // background): the clear waits for the first drawing, which may make it needless.
+  if (!surface_ || !fastPaths_) settleClear(false);
+}
+
+void RenderTarget::settleClear(bool coveredWhole) const {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (coveredWhole) return;
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
   SDL_RenderClear(renderer_);
 }
 
+bool RenderTarget::coversWhole(const SDL_Rect& box) const {
+  return clipStack_.empty() && box.x <= 0 && box.y <= 0 && box.x + box.w >= getPixelWidth() &&
+         box.y + box.h >= getPixelHeight();
+}
+
 void RenderTarget::endFrame() {
+  settleClear(false);
   if (windowed_) SDL_RenderPresent(renderer_);
 }
 
@@ -119,15 +139,12 @@ void RenderTarget::drawTexture(Texture& texture, const Rect& source, bool rotate
   SDL_Texture* gpu = texture.gpuTexture(id_);
   if (!gpu) {
     // Uploaded in the renderer's own format, so drawing it takes the fast blits.
-    SDL_Surface* native =
-        SDL_ConvertSurfaceFormat(texture.getSurface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* native = texture.nativeSurface();
     gpu = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
-    if (native) SDL_FreeSurface(native);
     if (!gpu) {
       log("RenderTarget: cannot upload a texture: %s", SDL_GetError());
       return;
     }
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
     texture.setGpuTexture(id_, gpu);
   }
@@ -146,12 +163,24 @@ void RenderTarget::drawTexture(Texture& texture, const Rect& source, bool rotate
     int flip = SDL_FLIP_NONE;
     if (flipX != (m.a < 0)) flip |= SDL_FLIP_HORIZONTAL;
     if (flipY != (m.d < 0)) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE && surface_ && fastPaths_ && SoftwareBlend::agreesWithSdl() &&
+        copyOffscreen(texture, src, dst, color)) {
+      ++drawCount_;
+      return;
+    }
+    settleClear(false);
+    // Blending a pixel of full alpha gives the pixel itself: an opaque picture drawn at
+    // full opacity is a plain copy.
+    const bool copy = fastPaths_ && color.a == 255 && texture.isOpaque();
+    SDL_SetTextureBlendMode(gpu, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(gpu, color.a);
     SDL_RenderCopyExF(renderer_, gpu, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     ++drawCount_;
     return;
   }
+  settleClear(false);
+  SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
   // The vertices carry the tint.
   SDL_SetTextureColorMod(gpu, 255, 255, 255);
   SDL_SetTextureAlphaMod(gpu, 255);
@@ -214,6 +243,14 @@ void RenderTarget::fillRect(const Rect& quad, const Color4B& color, const DrawSt
     const Vec2 p1 = designToPixel(m.apply(Vec2(q.getMaxX(), q.getMaxY())));
     const SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                          std::fabs(p1.y - p0.y)};
+    if (surface_ && fastPaths_ && color.a != 255 && SoftwareBlend::agreesWithSdl()) {
+      settleClear(false);
+      blendFill(rect, color);
+      ++drawCount_;
+      return;
+    }
+    settleClear(color.a == 255 && rect.x <= 0 && rect.y <= 0 &&
+                coversWhole(SDL_Rect{0, 0, int(rect.x + rect.w), int(rect.y + rect.h)}));
     // An opaque fill needs no blending (the full-screen backgrounds).
     SDL_SetRenderDrawBlendMode(renderer_,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -223,6 +260,7 @@ void RenderTarget::fillRect(const Rect& quad, const Color4B& color, const DrawSt
     ++drawCount_;
     return;
   }
+  settleClear(false);
   const Vec2 corners[4] = {Vec2(q.getMinX(), q.getMinY()), Vec2(q.getMaxX(), q.getMinY()),
                            Vec2(q.getMaxX(), q.getMaxY()), Vec2(q.getMinX(), q.getMaxY())};
   SDL_Vertex v[4];
@@ -235,6 +273,78 @@ void RenderTarget::fillRect(const Rect& quad, const Color4B& color, const DrawSt
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
   ++drawCount_;
+}
+
+SDL_Rect RenderTarget::drawableBox() const {
+  SDL_Rect limit{0, 0, surface_->w, surface_->h};
+  if (!clipStack_.empty()) {
+    const Rect& top = clipStack_.back();
+    const SDL_Rect clip{int(top.origin.x), int(top.origin.y), int(top.size.width),
+                        int(top.size.height)};
+    if (!SDL_IntersectRect(&limit, &clip, &limit)) return SDL_Rect{0, 0, 0, 0};
+  }
+  return limit;
+}
+
+void RenderTarget::blendFill(const SDL_FRect& rect, const Color4B& color) {
+  // The pixels SDL's software renderer would cover: the corner truncated, the size
+  // truncated but at least one pixel; then the clip box and the surface.
+  SDL_Rect box{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+  const SDL_Rect limit = drawableBox();
+  if (!SDL_IntersectRect(&box, &limit, &box)) return;
+  // Whatever SDL still holds must land first.
+  SDL_RenderFlush(renderer_);
+  SoftwareBlend::fillRect(surface_, box, color);
+}
+
+bool RenderTarget::copyOffscreen(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                 const SDL_Color& color) {
+  // Only where SDL would neither clip nor cut (those it scales differently): the picture
+  // lies whole inside the drawable box and its part inside the texture.
+  if (dst.x < 0 || dst.y < 0) return false;
+  const SDL_Rect box{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+  const SDL_Rect limit = drawableBox();
+  if (box.w <= 0 || box.h <= 0 || box.x < limit.x || box.y < limit.y ||
+      box.x + box.w > limit.x + limit.w || box.y + box.h > limit.y + limit.h ||
+      dst.x + dst.w > float(surface_->w) || dst.y + dst.h > float(surface_->h)) {
+    return false;
+  }
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+      src.x + src.w > texture.getPixelsWide() || src.y + src.h > texture.getPixelsHigh()) {
+    return false;
+  }
+  SDL_Surface* native = texture.nativeSurface();
+  if (!native) return false;
+  const bool plain = (color.r & color.g & color.b & color.a) == 255;
+  if (box.w == src.w && box.h == src.h) {
+    if (!plain) return false;  // tinted or faded: SDL's modulating blitters
+    settleClear(texture.isOpaque() && coversWhole(box));
+    SDL_RenderFlush(renderer_);
+    SoftwareBlend::copyRect(native, src, surface_, box.x, box.y, !texture.isOpaque());
+    return true;
+  }
+  const ScaledCopyCache::Copy* scaled =
+      texture.scaledCopies().find(native, src.x, src.y, src.w, src.h, box.w, box.h, g_frame);
+  if (!scaled) return false;
+  settleClear(plain && scaled->opaque && coversWhole(box));
+  SDL_RenderFlush(renderer_);
+  SDL_Rect whole{0, 0, box.w, box.h};
+  if (plain) {
+    SoftwareBlend::copyRect(scaled->pixels, whole, surface_, box.x, box.y, !scaled->opaque);
+    return true;
+  }
+  // Tinted or faded: the blit SDL's renderer makes of its own scaled copy.
+  const bool copy = color.a == 255 && scaled->opaque;
+  SDL_SetSurfaceColorMod(scaled->pixels, color.r, color.g, color.b);
+  SDL_SetSurfaceAlphaMod(scaled->pixels, color.a);
+  SDL_SetSurfaceBlendMode(scaled->pixels, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Rect saved;
+  SDL_GetClipRect(surface_, &saved);
+  SDL_SetClipRect(surface_, nullptr);
+  SDL_Rect at = box;
+  SDL_BlitSurface(scaled->pixels, &whole, surface_, &at);
+  SDL_SetClipRect(surface_, &saved);
+  return true;
 }
 
 void RenderTarget::pushClip(const Rect& designBox) {
@@ -275,6 +385,7 @@ void RenderTarget::applyClip() {
 }
 
 SDL_Surface* RenderTarget::readPixels() const {
+  settleClear(false);
   const int w = getPixelWidth(), h = getPixelHeight();
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;

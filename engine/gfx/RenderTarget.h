@@ -19,6 +19,9 @@
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Geometry.h"
 
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -77,10 +80,29 @@ class RenderTarget {
 
   uint64_t getDrawCount() const { return drawCount_; }
 
+  // Faster ways to the same pixels, on by default: pictures without any transparent
+  // pixel are copied rather than blended, and an offscreen target blends its
+  // half-transparent fills itself. Off, everything goes through SDL's own drawing (tests
+  // compare the two).
+  void setFastPathsEnabled(bool on) { fastPaths_ = on; }
+  bool areFastPathsEnabled() const { return fastPaths_; }
+
  private:
   RenderTarget() = default;
   void initRenderer();
   void applyClip();
+  // Clears the frame if beginFrame's clear still waits, unless the drawing about to happen
+  // covers the whole target opaquely. Const: readPixels needs the clear too.
+  void settleClear(bool coveredWhole) const;
+  bool coversWhole(const SDL_Rect& box) const;
+  // Offscreen only: the pixels drawing may touch (surface and clip box).
+  SDL_Rect drawableBox() const;
+  // Offscreen only: a half-transparent fill of a pixel rectangle, blended here.
+  void blendFill(const SDL_FRect& rect, const Color4B& color);
+  // Offscreen only: an unmirrored axis-aligned picture drawn here when it can be (whole
+  // inside the drawable box; scaled ones once a scaled copy is kept). False: not drawn.
+  bool copyOffscreen(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                     const SDL_Color& color);
   Size designSize() const;
 
   SDL_Renderer* renderer_ = nullptr;
@@ -89,6 +111,9 @@ class RenderTarget {
   uint64_t id_ = 0;
   std::vector<Rect> clipStack_;  // in pixels
   uint64_t drawCount_ = 0;
+  bool fastPaths_ = true;
+  mutable bool clearPending_ = false;
+  Color4B clearColor_{0, 0, 0, 255};
 };
 
 }  // namespace engine

@@ -24,6 +24,16 @@ SDL_Surface* loadSurface(const std::string& path) {
   return surface;
 }
 
+bool allOpaque(const SDL_Surface* rgba) {
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (p[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Texture> Texture::fromFile(const std::string& path) {
@@ -42,6 +52,7 @@ std::unique_ptr<Texture> Texture::fromSurface(SDL_Surface* surface) {
 
 Texture::~Texture() {
   dropGpuTexture();
+  if (native_) SDL_FreeSurface(native_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -56,10 +67,22 @@ void Texture::replacePixels(SDL_Surface* surface) {
   surface = toRgba(surface);
   if (!surface) return;
   dropGpuTexture();
+  scaledCopies_.clear();
+  if (native_) SDL_FreeSurface(native_);
+  native_ = nullptr;
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = surface;
   width_ = surface->w;
   height_ = surface->h;
+  opaque_ = allOpaque(surface);
+}
+
+SDL_Surface* Texture::nativeSurface() {
+  if (!native_ && surface_) {
+    native_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!native_) log("Texture: cannot convert a %dx%d picture: %s", width_, height_, SDL_GetError());
+  }
+  return native_;
 }
 
 SDL_Texture* Texture::gpuTexture(uint64_t rendererId) const {

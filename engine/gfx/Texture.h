@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/gfx/Geometry.h"
+#include "engine/gfx/ScaledCopyCache.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -35,10 +36,17 @@ class Texture {
   Size getContentSize() const { return Size{float(width_), float(height_)}; }
   // The RGBA pixels (for the render target and for tests).
   SDL_Surface* getSurface() const { return surface_; }
+  // No pixel is even partly transparent.
+  bool isOpaque() const { return opaque_; }
 
   // Used by RenderTarget: the GPU copy made for the renderer with id `rendererId`.
   SDL_Texture* gpuTexture(uint64_t rendererId) const;
   void setGpuTexture(uint64_t rendererId, SDL_Texture* texture);
+  // Used by RenderTarget: the pixels in the renderers' own format (ARGB8888), made on
+  // first use (nullptr when that fails); and copies of parts of them scaled to the sizes
+  // they are drawn at. Both follow replacePixels.
+  SDL_Surface* nativeSurface();
+  ScaledCopyCache& scaledCopies() { return scaledCopies_; }
 
  private:
   Texture() = default;
@@ -47,8 +55,11 @@ class Texture {
   SDL_Surface* surface_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  bool opaque_ = false;
   uint64_t gpuRenderer_ = 0;
   SDL_Texture* gpu_ = nullptr;
+  SDL_Surface* native_ = nullptr;
+  ScaledCopyCache scaledCopies_;
 };
 
 }  // namespace engine

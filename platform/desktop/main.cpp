@@ -1,150 +1,192 @@
-// The desktop program: sets up the files and the device host, launches the application
-// as the Android host would on its first surface, and runs the frame loop.
+// The desktop program `ddz`: sets up the files and the device host, opens the window (or
+// an offscreen surface), points the client at the servers of the command line, wires the
+// client runtime, launches the application as the Android host would on its first
+// surface (the start scene runs), and runs the frame loop. With --autoplay the local
+// seat plays by itself until the wanted hands are played.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
+#include "CAutoPlayer.h"
 #include "CDesktopDeviceHost.h"
-#include "base/CGlobal.h"
-#include "engine/core/Director.h"
+#include "CDesktopInput.h"
+#include "CDesktopLoop.h"
+#include "CScreenshotSaver.h"
+#include "CStartupTimer.h"
+#include "DesktopAddresses.h"
+#include "DesktopOptions.h"
+#include "base/net/CNetProxy.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Window.h"
+#include "engine/ui/UiInput.h"
+#include "lobby/CStartScene.h"
+#include "lobby/ClientRuntime.h"
 
 namespace {
-
-struct Options {
-  std::string dataDir;
-  std::string resources = DDZ_DEFAULT_RESOURCES;
-  bool offscreen = false;
-  double seconds = 0;  // 0: until interrupted
-  std::map<std::string, std::string> device;
-};
 
 constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 480;
 
+// Exit codes.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitPlaceholder = 3;
+
 std::atomic<bool> g_stopRequested{false};
 
 void RequestStop(int) { g_stopRequested = true; }
-
-void PrintUsage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [options]\n"
-               "  --data-dir DIR       writable folder (default: the user's data folder)\n"
-               "  --resources DIR      the Resources folder (default: the source tree's)\n"
-               "  --offscreen          run without a window\n"
-               "  --seconds N          run N seconds of real time, then exit\n"
-               "  --device METHOD=VAL  answer of a device host method (repeatable),\n"
-               "                       e.g. --device GetChannelId=12\n"
-               "  --help               this text\n",
-               program);
-}
-
-// False (after a message) when the command line is not usable.
-bool ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string text;
-    if (arg == "--help") {
-      PrintUsage(argv[0]);
-      std::exit(0);
-    } else if (arg == "--offscreen") {
-      options.offscreen = true;
-    } else if (arg == "--data-dir") {
-      if (!value(options.dataDir)) return false;
-    } else if (arg == "--resources") {
-      if (!value(options.resources)) return false;
-    } else if (arg == "--seconds") {
-      if (!value(text)) return false;
-      char* end = nullptr;
-      options.seconds = std::strtod(text.c_str(), &end);
-      if (end == text.c_str() || *end != '\0' || !(options.seconds > 0)) {
-        std::fprintf(stderr, "--seconds needs a positive number, not \"%s\"\n", text.c_str());
-        return false;
-      }
-    } else if (arg == "--device") {
-      if (!value(text)) return false;
-      const size_t eq = text.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        std::fprintf(stderr, "--device needs METHOD=VALUE, not \"%s\"\n", text.c_str());
-        return false;
-      }
-      options.device[text.substr(0, eq)] = text.substr(eq + 1);
-    } else {
-      std::fprintf(stderr, "unknown option \"%s\"\n", arg.c_str());
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
 }
 
+void PrintLine(const std::string& line) {
+  std::fprintf(stdout, "%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void PrintError(const std::string& text) {
+  std::fprintf(stderr, "ddz: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::unique_ptr<engine::Window> OpenSurface(WindowChoice choice) {
+  engine::Window::Options window;
+  window.title = "斗地主";
+  window.width = kFrameWidth;
+  window.height = kFrameHeight;
+  window.offscreen =
+      choice == WindowChoice::Offscreen || (choice == WindowChoice::Auto && !HasDisplay());
+  std::unique_ptr<engine::Window> surface = engine::Window::create(window);
+  if (!surface && !window.offscreen && choice == WindowChoice::Auto) {
+    engine::log("ddz: no window could be opened; running offscreen");
+    window.offscreen = true;
+    surface = engine::Window::create(window);
+  }
+  return surface;
+}
+
+// The result of an autoplay run as an exit code, with its message. `limitReached`: the
+// loop ran out of time; otherwise it ended on a signal or because the program was ended
+// (the window closed, or a scene ended the application).
+int AutoPlayExit(const CAutoPlayer& player, double elapsed, bool limitReached) {
+  switch (player.GetState()) {
+    case CAutoPlayer::State::Done:
+      return kExitDone;
+    case CAutoPlayer::State::Placeholder:
+      PrintError("autoplay stopped: " + player.StopReason());
+      return kExitPlaceholder;
+    case CAutoPlayer::State::Failed:
+      PrintError("autoplay failed: " + player.StopReason());
+      return kExitFailed;
+    case CAutoPlayer::State::Running:
+      break;
+  }
+  const char* how = limitReached     ? "timed out"
+                    : g_stopRequested ? "interrupted"
+                                      : "ended by the program (window closed or the scene quit)";
+  PrintError(std::string("autoplay ") + how + " after " +
+             std::to_string(static_cast<int>(elapsed + 0.5)) + " s " + player.Describe());
+  return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, options)) {
-    PrintUsage(argv[0]);
-    return 2;
+  const CStartupTimer::Clock::time_point mainEntered = CStartupTimer::Clock::now();
+  DesktopOptions options;
+  std::string error;
+  if (!ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    PrintError(error);
+    std::fputs(DesktopUsage(argv[0]).c_str(), stderr);
+    return kExitUsage;
   }
+  if (options.help) {
+    std::fputs(DesktopUsage(argv[0]).c_str(), stdout);
+    return kExitDone;
+  }
+  if (options.resources.empty()) options.resources = DDZ_DEFAULT_RESOURCES;
 
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setSearchPaths({WithSlash(options.resources)});
   if (!files->isFileExist("config/main_config.xml")) {
-    engine::log("ddz: no config/main_config.xml under %s", options.resources.c_str());
+    PrintError("no config/main_config.xml under " + options.resources);
+    return kExitFailed;
   }
   if (!options.dataDir.empty() && !files->setWritablePath(WithSlash(options.dataDir))) {
-    std::fprintf(stderr, "cannot use %s as the writable folder\n", options.dataDir.c_str());
-    return 1;
+    PrintError("cannot use " + options.dataDir + " as the writable folder");
+    return kExitFailed;
   }
   const std::string writable = files->getWritablePath();
-  engine::log("ddz: resources %s, writable folder %s", options.resources.c_str(), writable.c_str());
+  engine::log("ddz: resources %s, writable folder %s", options.resources.c_str(),
+              writable.c_str());
   SetDeviceHost(std::make_unique<CDesktopDeviceHost>(writable, options.device));
 
-  if (!options.offscreen) {
-    engine::log("ddz: there is no window yet; running offscreen");
+  std::unique_ptr<engine::Window> window = OpenSurface(options.window);
+  if (!window) {
+    PrintError("cannot open a window or an offscreen surface (see the log above)");
+    return kExitFailed;
   }
-  AppDelegate::SurfaceCreated(kFrameWidth, kFrameHeight);
+  window->attachToDirector();  // the frame size the configuration scales by
+  CDesktopInput input;
+  window->setInputSink(&input);
+  if (!window->isOffscreen()) window->setTextInputEnabled(true);
+  engine::log("ddz: %s", window->isOffscreen() ? "offscreen" : "window 800 x 480");
 
-  CGlobal* global = CGlobal::getInstance();
-  engine::log("ddz: configuration loaded: login server %s:%s, web API %s:%s",
-              global->GetMainConfig("login_ip").c_str(),
-              global->GetMainConfig("login_port").c_str(),
-              global->GetMainConfig("webservice_ip").c_str(),
-              global->GetMainConfig("webservice_port").c_str());
+  ApplyServerAddresses(options);
+  engine::ui::UiInput::install();
+  StartClientRuntime();
+  AppDelegate::SetStartSceneFactory([] { return CStartScene::scene(); });
+  AppDelegate::SurfaceCreated(kFrameWidth, kFrameHeight);
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  engine::Director* director = engine::Director::getInstance();
-  static const int stopWatcher = 0;
-  director->getScheduler().scheduleUpdate(&stopWatcher, 0, [director](float) {
-    if (g_stopRequested) director->end();
-  });
 
-  if (options.seconds > 0) {
+  CScreenshotSaver shots(options.screenshots);
+  CStartupTimer startup(mainEntered);
+  std::unique_ptr<CAutoPlayer> player;
+  if (options.autoplay) {
+    player = std::make_unique<CAutoPlayer>(options.hands, options.mode, &shots, PrintLine);
+    engine::log("ddz: autoplay of %d hands (%s), giving up after %d s", options.hands,
+                options.mode == AutoPlayMode::Hints ? "hints" : "trustee",
+                options.timeoutSeconds);
+  } else if (options.seconds > 0) {
     engine::log("ddz: running for %.1f s", options.seconds);
-  } else {
-    engine::log("ddz: running until interrupted");
   }
-  director->run(options.seconds);
-  engine::log("ddz: stopped after %llu frames",
-              static_cast<unsigned long long>(director->getTotalFrames()));
-  return 0;
+
+  auto afterFrame = [&](float dt) {
+    startup.AfterFrame();
+    shots.WatchScenes(dt);
+    if (player) player->Update(dt);
+  };
+  auto stop = [&] {
+    return g_stopRequested.load() ||
+           (player && player->GetState() != CAutoPlayer::State::Running);
+  };
+  const double limit = player ? options.timeoutSeconds : options.seconds;
+  const double elapsed = CDesktopLoop::Run(limit, afterFrame, stop);
+
+  const bool limitReached = limit > 0 && elapsed >= limit;
+  const int code = player ? AutoPlayExit(*player, elapsed, limitReached) : kExitDone;
+  engine::log("ddz: stopped after %.1f s", elapsed);
+  player.reset();
+  CNetProxy::getInstance()->StopNet();
+  return code;
 }

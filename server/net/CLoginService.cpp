@@ -1,6 +1,7 @@
 #include "server/net/CLoginService.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -24,6 +25,8 @@ constexpr size_t kNicknameItemBytes = 31;
 constexpr uint16_t kItemDigest = 4;
 constexpr uint16_t kItemAccount = 3;
 constexpr uint16_t kItemNickname = 305;
+// Offset of the room record's entry limits (minimum, maximum chips: two i32).
+constexpr size_t kRoomLimitsOffset = 84;
 
 uint32_t ClampGold(int64_t gold) {
   if (gold < 0) return 0;
@@ -158,6 +161,7 @@ void CLoginService::Accept(CServerSession& session, const AccountRecord& account
     engine::log("login: user %u has a hand running in room %u", account.userId, rejoin);
   }
   SendLists(session);
+  SendAnnouncement(session, WelcomeAnnouncement());
   session.SendEmpty(18, 102);
   engine::log("login: session %u: user %u logged on", session.Id(), account.userId);
 }
@@ -197,12 +201,28 @@ void CLoginService::SendLists(CServerSession& session) {
     server.wServerID = room.serverId;
     server.wStationID = room.stationId;
     server.wServerPort = port_;
-    CWireText::Put(server.szServerAddr, sizeof(server.szServerAddr), host_);
+    // The host name ends before the entry limits, which travel at 84 and 88.
+    CWireText::Put(server.szServerAddr, kRoomLimitsOffset - offsetof(tagGameServer, szServerAddr),
+                   host_);
+    std::memcpy(reinterpret_cast<uint8_t*>(&server) + kRoomLimitsOffset, &room.minGold, 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(&server) + kRoomLimitsOffset + 4, &room.maxGold, 4);
     server.dwCellScore = static_cast<uint32_t>(room.cellScore);
     servers.Record(server);
   }
   session.Send(19, 103, servers.Body().data(), servers.Body().size());
   session.SendEmpty(19, 104);
+}
+
+// A plain frame message (23/300) for the broadcast line: words A and B 0xFFFF mark GBK text.
+void CLoginService::SendAnnouncement(CServerSession& session, const std::string& utf8) {
+  CMD_GF_Message message{};
+  message.wWordA = 0xFFFF;
+  message.dwWordB = 0xFFFF;
+  const std::string text = CWireText::ToGbk(utf8);
+  message.wLength = static_cast<uint16_t>(std::min(text.size(), sizeof(message.szContent) - 2));
+  std::memcpy(message.szContent, text.data(), message.wLength);
+  constexpr size_t kHead = offsetof(CMD_GF_Message, szContent);
+  session.Send(23, 300, &message, kHead + message.wLength + 2u);
 }
 
 void CLoginService::SendUserData(CServerSession& session) {

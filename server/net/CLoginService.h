@@ -51,6 +51,7 @@ class CLoginService {
   void Accept(CServerSession& session, const AccountRecord& account, const std::string& digest);
   void SendLists(CServerSession& session);
   void SendUserData(CServerSession& session);
+  void SendAnnouncement(CServerSession& session, const std::string& utf8);
 
   CServerStore& store_;
   const ServicesOptions& options_;

@@ -144,6 +144,12 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
        }},
       {"QueryRedeemList", [&](const AccountRecord&) { return emptyList(); }},
       {"querylotteryranking", [&](const AccountRecord&) { return ranking(); }},
+      // The lobby's credit plate and the exchange orders (none are placed here).
+      {"querycreditinfo",
+       [&](const AccountRecord& a) {
+         return WebJson().member("ErrorCode", web_error::kOk).member("Data", a.credit).finish();
+       }},
+      {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
   };
   auto it = userActions.find(action);
   if (it == userActions.end()) {
@@ -200,7 +206,7 @@ std::string CWebActions::config() {
     rooms.EndObject();
   }
   rooms.EndArray();
-  json.member("LoginLBInfo", settings_.loginAddress).member("UpgradeWay", 0);
+  json.member("LoginLBInfo", settings_.loginAddress).member("UpgradeWay", settings_.upgradeWay);
   return json.finish();
 }
 
@@ -234,7 +240,7 @@ std::string CWebActions::bonusClaim(std::uint32_t userId, BonusKind kind, std::i
   // One item per claim of the day; "Index" marks the one just granted.
   w.Key("BonusItems");
   w.StartArray();
-  const std::string name = std::to_string(claim.chips) + " chips";
+  const std::string name = std::to_string(claim.chips) + "金币";
   for (int i = 0; i < limit; ++i) {
     w.StartObject();
     w.Key("Name");

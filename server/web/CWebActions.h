@@ -33,6 +33,8 @@ struct WebSettings {
   // no upgrade is offered.
   std::string latestVersion;
   std::string upgradeUrl;
+  // "UpgradeWay" of the configuration: 0 the device host downloads, 1 a browser opens.
+  int upgradeWay = 0;
   std::vector<RoomDescription> rooms;
   BonusRules bonus;
 };

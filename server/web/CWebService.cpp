@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "server/web/WebJson.h"
@@ -23,6 +25,13 @@ WebParams collectParams(const httplib::Request& req) {
   WebParams out;
   for (const auto& p : params) out.emplace(p.first, p.second);  // the first value wins
   return out;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 }  // namespace
@@ -47,6 +56,17 @@ bool CWebService::start(const std::string& host, int port) {
     res.set_content(body, "application/json; charset=utf-8");
   };
   server->Get(R"(/api/([A-Za-z0-9_]{1,64}))", handle);
+  // Only the two pack names match, so no request names any other file.
+  server->Get(R"(/voice/([12])\.zip)", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string data;
+    const std::string name = req.matches[1].str() + ".zip";
+    if (voicePackFolder_.empty() || !readFile(voicePackFolder_ + "/" + name, data)) {
+      engine::log("ddz-server web: voice pack %s is not available", name.c_str());
+      res.status = 404;
+      return;
+    }
+    res.set_content(data, "application/zip");
+  });
   server->Post(R"(/api/([A-Za-z0-9_]{1,64}))", handle);
   server->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (res.status == 404) {

@@ -27,6 +27,10 @@ class CWebService {
   CWebService(const CWebService&) = delete;
   CWebService& operator=(const CWebService&) = delete;
 
+  // The folder whose "1.zip" and "2.zip" are served as "/voice/1.zip" and "/voice/2.zip"
+  // (the client's voice packs); set before start(). Empty: no voice packs.
+  void setVoicePackFolder(const std::string& folder) { voicePackFolder_ = folder; }
+
   // Binds `host`:`port` (0 = any free port) and starts serving. False with a log line
   // when the address cannot be bound.
   bool start(const std::string& host, int port);
@@ -36,6 +40,7 @@ class CWebService {
 
  private:
   CWebActions& actions_;
+  std::string voicePackFolder_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;

@@ -55,6 +55,13 @@ def main():
     if args.sheet:
         for path in sheet.write_all(ROOT, out):
             print(f"artgen: contact sheet {os.path.relpath(path, ROOT)}")
+        # a screen module may draw its own sheet (its pieces put together, its animations)
+        for module in screen_modules():
+            if hasattr(module, "contact_sheet"):
+                name = module.__name__.rsplit(".", 1)[1]
+                path = os.path.join(ROOT, "out", "artgen", f"{name}.png")
+                module.contact_sheet(ROOT).convert("RGB").save(path)
+                print(f"artgen: contact sheet {os.path.relpath(path, ROOT)}")
 
 
 if __name__ == "__main__":

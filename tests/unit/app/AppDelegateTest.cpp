@@ -97,3 +97,42 @@ TEST_F(AppDelegateTest, UnusableSurfaceSizeIsLoggedAndCreatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class NamedScene : public engine::Scene {
+ public:
+  std::string sceneName() const override { return "InstalledStartScene"; }
+};
+
+TEST_F(AppDelegateTest, InstalledStartSceneFactoryMakesTheFirstSceneAndNullFallsBack) {
+  struct Case {
+    const char* name;
+    AppDelegate::StartSceneFactory factory;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"factory", [] { return std::make_shared<NamedScene>(); }, "InstalledStartScene"},
+      {"factory making nothing", [] { return std::shared_ptr<engine::Scene>(); },
+       "PlaceholderStartScene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppDelegate::resetForTests();
+    engine::Director::resetForTests();
+    AppDelegate::SetStartSceneFactory(c.factory);
+    ASSERT_TRUE(AppDelegate::SurfaceCreated(800, 480));
+    engine::Director::getInstance()->stepFrames(1);
+    ASSERT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->sceneName(), c.expected);
+  }
+  // A reset forgets the factory, so the next launch runs the placeholder again.
+  AppDelegate::resetForTests();
+  engine::Director::resetForTests();
+  ASSERT_TRUE(AppDelegate::SurfaceCreated(800, 480));
+  engine::Director::getInstance()->stepFrames(1);
+  EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->sceneName(),
+            "PlaceholderStartScene");
+}
+
+}  // namespace

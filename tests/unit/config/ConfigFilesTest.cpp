@@ -187,6 +187,7 @@ const std::vector<FormatText>& FormatTexts() {
       {"LBS_EnterMaxLimit", {"%d"}},
       {"LBS_EnterMinLimit", {"%d"}},
       {"LBS_HornNum", {"%d"}},
+      {"LBS_LoginBonus", {"%d"}},  // chips granted
       {"Refresh_Task", {"%d"}},
       {"NL_GetFirstRecharge", {"%d"}},
       {"NL_GetTaskPackage", {"%d"}},

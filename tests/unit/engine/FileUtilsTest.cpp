@@ -48,6 +48,32 @@ TEST_F(FileUtilsTest, LooksUpRelativeNamesInSearchOrderAndAbsoluteNamesAsTheyAre
   EXPECT_EQ(files.fullPathForFilename(""), "");
 }
 
+TEST_F(FileUtilsTest, SoundSearchPathsServeOnlySoundFiles) {
+  const std::string resources = dir.path() + "Resources/";
+  const std::string pack = dir.path() + "pack";
+  for (const char* name : {"sound/effect/click.ogg", "config/main_config.xml", "start.json"}) {
+    TempDir::writeFile(resources + name, "shipped");
+    TempDir::writeFile(pack + "/" + name, "pack");
+  }
+  TempDir::writeFile(resources + "sound/only_shipped.ogg", "shipped");
+  files.setSearchPaths({resources});
+  files.setSoundSearchPaths({pack});
+
+  EXPECT_EQ(files.fullPathForFilename("sound/effect/click.ogg"), pack + "/sound/effect/click.ogg");
+  EXPECT_EQ(files.fullPathForFilename("sound/only_shipped.ogg"),
+            resources + "sound/only_shipped.ogg");
+  // Everything else, and names that climb out of "sound/", ignore the pack.
+  EXPECT_EQ(files.fullPathForFilename("config/main_config.xml"),
+            resources + "config/main_config.xml");
+  EXPECT_EQ(files.fullPathForFilename("start.json"), resources + "start.json");
+  EXPECT_EQ(files.fullPathForFilename("sound/../config/main_config.xml"),
+            resources + "sound/../config/main_config.xml");
+
+  files.setSoundSearchPaths({});
+  EXPECT_EQ(files.fullPathForFilename("sound/effect/click.ogg"),
+            resources + "sound/effect/click.ogg");
+}
+
 TEST_F(FileUtilsTest, WritableFolderFollowsXdgDataHomeThenHome) {
   {
     ScopedEnv xdg("XDG_DATA_HOME", (dir.path() + "xdg").c_str());

@@ -46,12 +46,19 @@ TEST(LoginService, RegistrationAnswersInTheOrderTheClientExpects) {
   ASSERT_TRUE(RegisterGuest(client, "User_ABC123", Digest('a'), &userId));
   EXPECT_NE(userId, 0u);
 
-  // Between the logon success and the logon finish come the lists, in order.
+  // Between the logon success and the logon finish come the lists, in order, and the
+  // announcement for the lobby's broadcast line.
   std::vector<std::pair<int, int>> order;
   for (const Packet& p : client.Skipped()) order.emplace_back(p.main, p.sub);
   const std::vector<std::pair<int, int>> expected = {
-      {19, 100}, {19, 101}, {19, 102}, {19, 103}, {19, 104}};
+      {19, 100}, {19, 101}, {19, 102}, {19, 103}, {19, 104}, {23, 300}};
   ASSERT_EQ(order, expected);
+  const Packet& announcement = client.Skipped()[5];
+  ASSERT_GE(announcement.body.size(), 16u);
+  uint16_t textLength = 0;
+  std::memcpy(&textLength, announcement.body.data() + 12, 2);
+  EXPECT_GT(textLength, 0);
+  EXPECT_EQ(announcement.body.size(), 14u + textLength + 2u);
 
   // The rooms: several classic rooms with different cells and a wildcard room.
   const Packet& rooms = client.Skipped()[3];

@@ -34,7 +34,32 @@ def table(w=W, h=H):
     d.ellipse([w * 0.12 * SS, h * 0.13 * SS, w * 0.88 * SS, h * 0.83 * SS], outline=(230, 190, 90, 40), width=2 * SS)
     img = img.convert("RGBA")
     img.alpha_composite(over.resize((w, h), Image.LANCZOS))
+    img.alpha_composite(_table_mark(w, h))
+    img.alpha_composite(_edge_shade(w, h))
     return img.convert("RGB")
+
+
+def _table_mark(w, h):
+    """The game's name printed faintly into the felt, under where the cards land."""
+    from . import fonts
+    from .draw import paste_center, text_image
+    mark = text_image("斗地主", fonts.font(fonts.CJK, 84), (255, 255, 255, 255), stroke=2,
+                      stroke_fill=(255, 255, 255, 255))
+    tinted = Image.new("RGBA", mark.size, (190, 255, 210, 0))
+    tinted.putalpha(mark.split()[3].point(lambda v: v * 14 // 255))
+    over = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    paste_center(over, tinted, w / 2, h * 0.47)
+    return over
+
+
+def _edge_shade(w, h):
+    """A soft darkening towards the screen's edges, so the middle of the table reads lit."""
+    lit = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(lit).ellipse([-w * 0.12, -h * 0.2, w * 1.12, h * 1.2], fill=255)
+    lit = lit.filter(ImageFilter.GaussianBlur(70))
+    shade = Image.new("RGBA", (w, h), (0, 14, 4, 0))
+    shade.putalpha(ImageChops.invert(lit).point(lambda v: v * 140 // 255))
+    return shade
 
 
 def lattice(w, h, colour, cell):

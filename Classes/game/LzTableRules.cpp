@@ -1,0 +1,89 @@
+#include "game/LzTableRules.h"
+
+#include "logic/CardDefines.h"
+
+namespace LzTableRules {
+
+TableRules::CardTypeReaction Reaction(uint8_t type) {
+  TableRules::CardTypeReaction r;
+  switch (type) {
+    case LCT_Three:
+      r.banner = 3;
+      break;
+    case LCT_SingleLine:
+      r.animation = 2;
+      r.sound = "EFFECTFILE_LINK";
+      break;
+    case LCT_DoubleLine:
+      r.animation = 4;
+      r.sound = "EFFECTFILE_LINK";
+      r.banner = 5;
+      break;
+    case LCT_ThreeLine:
+      r.animation = 3;
+      r.sound = "EFFECTFILE_PLANE";
+      r.banner = 6;
+      break;
+    case LCT_ThreeWithSingles:
+      r.banner = 7;
+      break;
+    case LCT_ThreeWithPairs:
+      r.banner = 8;
+      break;
+    case LCT_SoftBomb:
+    case LCT_HardBomb:
+    case LCT_LaiZiBomb:
+      r.animation = 1;
+      r.sound = "EFFECTFILE_BOMB";
+      r.shakeDelay = 1.6f;
+      break;
+    case LCT_Missile:
+      r.animation = 0;
+      r.sound = "EFFECTFILE_ROCK";
+      r.shakeDelay = 0.2f;
+      break;
+    default:  // singles, pairs, fours with wings, and anything unknown
+      r.banner = 0;
+      break;
+  }
+  return r;
+}
+
+std::string CardSound(uint8_t type, uint8_t firstValue, bool male) {
+  const std::string g = male ? "1" : "0";
+  switch (type) {
+    case LCT_Single:
+      return "EFFECTFILE_SINGLE_" + std::to_string(firstValue) + "_" + g;
+    case LCT_Double:
+      return "EFFECTFILE_DOUBLE_" + std::to_string(firstValue) + "_" + g;
+    case LCT_Three:
+      return "EFFECTFILE_THREE_" + g;
+    case LCT_SingleLine:
+      return "EFFECTFILE_SINGLELINE_" + g;
+    case LCT_DoubleLine:
+      return "EFFECTFILE_DOUBLELINE_" + g;
+    case LCT_ThreeLine:
+      return "EFFECTFILE_AIRPLANE_" + g;
+    case LCT_ThreeWithSingles:
+      return "EFFECTFILE_THREETAKEONE_" + g;
+    case LCT_ThreeWithPairs:
+      return "EFFECTFILE_THREETAKETWO_" + g;
+    case LCT_FourWithSingles:
+    case LCT_FourWithPairs:
+      return "EFFECTFILE_FOURTAKEONE_" + g;
+    case LCT_SoftBomb:
+    case LCT_HardBomb:
+    case LCT_LaiZiBomb:
+      return "EFFECTFILE_BOOOOMB_" + g;
+    case LCT_Missile:
+      return "EFFECTFILE_MISSILE_" + g;
+    default:
+      return "";
+  }
+}
+
+bool DoublesMultiple(uint8_t type) {
+  return type == LCT_HardBomb || type == LCT_LaiZiBomb || type == LCT_Missile;
+}
+
+}  // namespace LzTableRules

@@ -1,0 +1,42 @@
+#include "lobby/ClientRuntime.h"
+
+#include <memory>
+
+#include "base/CUserPrompt.h"
+#include "base/net/CNetProxy.h"
+#include "database/CAppStatus.h"
+#include "engine/core/Log.h"
+#include "lobby/CDialogUserPrompt.h"
+#include "observer/CMsgNetInDDZ.h"
+#include "observer/CMsgNetInRoom.h"
+#include "observer/CMsgNetInSaloon.h"
+
+namespace {
+bool g_started = false;
+}
+
+void StartClientRuntime() {
+  if (g_started) return;
+  g_started = true;
+  // Creating the proxy registers it for EN_NOTIFY_OUT_NET_MSG and its receive
+  // prototypes; its thread starts with the first logon.
+  CNetProxy::getInstance();
+  // The session object registers the receive catalog and schedules the watchdog.
+  CAppStatus::App();
+  CMsgNetInSaloon::StartReceive();
+  CMsgNetInRoom::StartReceive();
+  CMsgNetInDDZ::StartReceive();
+  SetUserPrompt(std::make_unique<CDialogUserPrompt>());
+  engine::log("client runtime started: network proxy, message handlers, dialogs");
+}
+
+bool IsClientRuntimeStarted() { return g_started; }
+
+void StopClientRuntimeForTests() {
+  CMsgNetInDDZ::ResetForTests();
+  CMsgNetInRoom::ResetForTests();
+  CMsgNetInSaloon::ResetForTests();
+  CNetProxy::ResetForTests();
+  SetUserPrompt(nullptr);
+  g_started = false;
+}

@@ -1,0 +1,197 @@
+#include "DesktopOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// A whole decimal number within [low, high].
+bool ParseWhole(const std::string& text, long low, long high, long& out) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+// A host name or a dotted IPv4 address: the session splits "host:port" at ':', so an
+// IPv6 literal cannot be given.
+bool IsHostName(const std::string& host) {
+  if (host.empty() || host.size() > 253) return false;
+  if (host.front() == '-' || host.front() == '.' || host.back() == '-') return false;
+  for (char c : host) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '.' && c != '-') return false;
+  }
+  return host.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+bool ParseHostPort(const std::string& text, std::string& host, int& port, std::string& error) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) {
+    error = "\"" + text + "\" is not HOST:PORT";
+    return false;
+  }
+  const std::string name = text.substr(0, colon);
+  const std::string digits = text.substr(colon + 1);
+  if (!IsHostName(name)) {
+    error = "\"" + name + "\" is not a host name or IPv4 address (letters, digits, '.' and '-')";
+    return false;
+  }
+  long value = 0;
+  if (!ParseWhole(digits, 1, 65535, value)) {
+    error = "\"" + digits + "\" is not a port from 1 to 65535";
+    return false;
+  }
+  host = name;
+  port = static_cast<int>(value);
+  return true;
+}
+
+bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                         std::string& error) {
+  bool windowGiven = false, secondsGiven = false;
+  bool handsGiven = false, timeoutGiven = false, modeGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      if (out.empty()) {
+        error = arg + " needs a value that is not empty";
+        return false;
+      }
+      return true;
+    };
+    auto number = [&](long low, long high, int& out) {
+      std::string text;
+      if (!value(text)) return false;
+      long n = 0;
+      if (!ParseWhole(text, low, high, n)) {
+        error = arg + " needs a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not \"" + text + "\"";
+        return false;
+      }
+      out = static_cast<int>(n);
+      return true;
+    };
+    auto window = [&](WindowChoice choice) {
+      if (windowGiven && options.window != choice) {
+        error = "give --offscreen or --windowed, not both";
+        return false;
+      }
+      windowGiven = true;
+      options.window = choice;
+      return true;
+    };
+    std::string text;
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--offscreen") {
+      if (!window(WindowChoice::Offscreen)) return false;
+    } else if (arg == "--windowed") {
+      if (!window(WindowChoice::Windowed)) return false;
+    } else if (arg == "--login" || arg == "--web") {
+      if (!value(text)) return false;
+      std::string why;
+      const bool login = arg == "--login";
+      if (!ParseHostPort(text, login ? options.loginHost : options.webHost,
+                         login ? options.loginPort : options.webPort, why)) {
+        error = arg + ": " + why;
+        return false;
+      }
+    } else if (arg == "--data-dir") {
+      if (!value(options.dataDir)) return false;
+    } else if (arg == "--resources") {
+      if (!value(options.resources)) return false;
+    } else if (arg == "--screenshots") {
+      if (!value(options.screenshots)) return false;
+    } else if (arg == "--seconds") {
+      if (!value(text)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const double seconds = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || errno != 0 || !(seconds > 0) ||
+          seconds > 86400) {
+        error = "--seconds needs a number above 0 and at most 86400, not \"" + text + "\"";
+        return false;
+      }
+      options.seconds = seconds;
+      secondsGiven = true;
+    } else if (arg == "--device") {
+      if (!value(text)) return false;
+      const size_t eq = text.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--device needs METHOD=VALUE, not \"" + text + "\"";
+        return false;
+      }
+      options.device[text.substr(0, eq)] = text.substr(eq + 1);
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--hands") {
+      if (!number(1, 1000, options.hands)) return false;
+      handsGiven = true;
+    } else if (arg == "--timeout-s") {
+      if (!number(1, 86400, options.timeoutSeconds)) return false;
+      timeoutGiven = true;
+    } else if (arg == "--autoplay-mode") {
+      if (!value(text)) return false;
+      if (text == "hints") {
+        options.mode = AutoPlayMode::Hints;
+      } else if (text == "trustee") {
+        options.mode = AutoPlayMode::Trustee;
+      } else {
+        error = "--autoplay-mode is hints or trustee, not \"" + text + "\"";
+        return false;
+      }
+      modeGiven = true;
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  if (!options.autoplay && (handsGiven || timeoutGiven || modeGiven)) {
+    error = "--hands, --timeout-s and --autoplay-mode go with --autoplay";
+    return false;
+  }
+  if (options.autoplay && secondsGiven) {
+    error = "--autoplay ends after its hands or --timeout-s; --seconds does not apply";
+    return false;
+  }
+  return true;
+}
+
+std::string DesktopUsage(const std::string& program) {
+  return "usage: " + program +
+         " [options]\n"
+         "  --login HOST:PORT    the login server (default: the main configuration's)\n"
+         "  --web HOST:PORT      the web service (default: the main configuration's)\n"
+         "  --data-dir DIR       writable folder (default: the user's data folder)\n"
+         "  --resources DIR      the Resources folder (default: the source tree's)\n"
+         "  --windowed           open a window (the default when a display exists)\n"
+         "  --offscreen          run without a window\n"
+         "  --seconds N          run N seconds of real time, then exit\n"
+         "  --screenshots DIR    save a picture of each scene shown (and of each hand in\n"
+         "                       autoplay) into DIR\n"
+         "  --autoplay           the local seat plays by itself: log in, enter a classic\n"
+         "                       room and play\n"
+         "  --hands N            autoplay: stop after N hands (default 3)\n"
+         "  --timeout-s N        autoplay: give up after N seconds (default 300)\n"
+         "  --autoplay-mode M    autoplay: hints (ask for a hint and play it, the default)\n"
+         "                       or trustee (let the server play the hands)\n"
+         "  --device METHOD=VAL  answer of a device host method (repeatable),\n"
+         "                       e.g. --device GetChannelId=12\n"
+         "  --help               this text\n"
+         "exit status: 0 done, 1 failure or time-out, 2 bad command line,\n"
+         "             3 autoplay stopped at a scene that is not built yet\n";
+}

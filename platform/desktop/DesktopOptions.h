@@ -1,0 +1,53 @@
+// The command line of the desktop program `ddz`.
+//
+// Threads: any (pure parsing).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+enum class WindowChoice {
+  Auto,       // a window when a display exists, offscreen otherwise
+  Windowed,   // a window, or an error
+  Offscreen,  // no window
+};
+
+enum class AutoPlayMode {
+  Hints,    // the local seat asks for a hint and plays it, or passes
+  Trustee,  // the local seat switches trustee on and lets the server play
+};
+
+struct DesktopOptions {
+  // Empty: the main configuration's value stays. Host names are letters, digits, '.' and
+  // '-'; ports are 1..65535.
+  std::string loginHost;
+  int loginPort = 0;
+  std::string webHost;
+  int webPort = 0;
+
+  std::string dataDir;    // empty: the user's data folder
+  std::string resources;  // empty: the program's default
+  WindowChoice window = WindowChoice::Auto;
+  double seconds = 0;       // 0: until the window closes or the program is interrupted
+  std::string screenshots;  // empty: no screenshots
+  std::map<std::string, std::string> device;
+
+  bool autoplay = false;
+  int hands = 3;
+  int timeoutSeconds = 300;
+  AutoPlayMode mode = AutoPlayMode::Hints;
+
+  bool help = false;
+};
+
+// Fills `options` from the arguments after the program name. False with a message in
+// `error` when the command line is not usable.
+bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                         std::string& error);
+
+// "HOST:PORT" split and checked; false with a message in `error`.
+bool ParseHostPort(const std::string& text, std::string& host, int& port, std::string& error);
+
+// The usage text, for --help and after an error.
+std::string DesktopUsage(const std::string& program);

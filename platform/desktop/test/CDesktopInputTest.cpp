@@ -1,0 +1,168 @@
+#include "CDesktopInput.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "base/CGlobal.h"
+#include "base/CMessageCenter.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/gfx/Layer.h"
+#include "engine/gfx/SceneNode.h"
+#include "engine/gfx/Window.h"
+#include "engine/ui/BackKeyDispatcher.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TouchDispatcher.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UiInput.h"
+
+namespace {
+
+class BackCounter : public engine::Layer {
+ public:
+  void keyBackClicked() override { ++backs; }
+  int backs = 0;
+};
+
+class LifecycleRecorder : public CNotifyMonitor {
+ public:
+  void Notify(CNotification* n) override { seen.push_back(n->id); }
+  std::vector<EN_NOTIFY_ID> seen;
+};
+
+void ResetEngine() {
+  AppDelegate::resetForTests();
+  engine::Director::resetForTests();
+  engine::Layer::setInputHook(nullptr);
+  engine::ui::TouchDispatcher::resetForTests();
+  engine::ui::BackKeyDispatcher::resetForTests();
+  CMessageCenter::getInstance()->ResetForTests();
+}
+
+void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = 0;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  Push(e);
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  Push(e);
+}
+
+void PushWindow(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  Push(e);
+}
+
+class DesktopInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ResetEngine();
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {std::string(DDZ_SOURCE_DIR) + "/Resources/"});
+    CGlobal::ResetForTests();
+    engine::ui::UiInput::install();
+  }
+  void TearDown() override {
+    ResetEngine();
+    CGlobal::ResetForTests();
+    engine::FileUtils::resetForTests();
+  }
+};
+
+// The window's events through the desktop input reach the scene as a player's: the left
+// mouse button is a touch, Escape the back key, minimising and restoring (or losing and
+// regaining focus) the application's background and foreground.
+TEST_F(DesktopInputTest, WindowEventsBecomeTouchesBackKeyAndLifecycle) {
+  std::unique_ptr<engine::Window> window = engine::Window::create({"ddz", 800, 480, true});
+  ASSERT_TRUE(window);
+  window->attachToDirector();
+  CDesktopInput input;
+  window->setInputSink(&input);
+
+  int clicks = 0;
+  std::shared_ptr<BackCounter> backs;
+  std::shared_ptr<engine::ui::Button> button;
+  AppDelegate::SetStartSceneFactory([&] {
+    auto scene = engine::SceneNode::create();
+    backs = std::make_shared<BackCounter>();
+    backs->setKeypadEnabled(true);
+    scene->addChild(backs);
+    auto group = engine::ui::TouchGroup::create();
+    button = engine::ui::Button::create();
+    button->setContentSize(engine::Size{100, 50});
+    button->setPosition(300, 100);
+    button->addTouchEventListener([&](engine::ui::Widget*, engine::ui::TouchEventType t) {
+      if (t == engine::ui::TouchEventType::Ended) ++clicks;
+    });
+    group->addWidget(button);
+    scene->addChild(group);
+    return scene;
+  });
+  LifecycleRecorder lifecycle;
+  CMessageCenter::getInstance()->AddListenner(EN_NOTIFY_APP_BACKGROUND, &lifecycle);
+  CMessageCenter::getInstance()->AddListenner(EN_NOTIFY_APP_FOREGROUND, &lifecycle);
+  ASSERT_TRUE(AppDelegate::SurfaceCreated(800, 480));
+  engine::Director* director = engine::Director::getInstance();
+  director->step(0);  // the scene enters; the window polls first in every frame
+  ASSERT_TRUE(button);
+
+  // Window pixels have y down; the design has y up.
+  const engine::Rect box = button->getWorldBoundingBox();
+  const int x = static_cast<int>(box.getMidX());
+  const int y = 480 - static_cast<int>(box.getMidY());
+  PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+  PushMouse(SDL_MOUSEBUTTONUP, x, y);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 5, 5);  // outside the button: no click
+  PushMouse(SDL_MOUSEBUTTONUP, 5, 5);
+  PushKey(SDLK_ESCAPE);
+  director->step(1.0f / 60);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(backs->backs, 1);
+
+  PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+  director->step(1.0f / 60);
+  EXPECT_FALSE(director->isAnimating());
+  EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.25);
+  PushWindow(SDL_WINDOWEVENT_RESTORED);
+  director->step(0.25f);
+  EXPECT_TRUE(director->isAnimating());
+  EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  director->step(1.0f / 60);
+  EXPECT_EQ(lifecycle.seen,
+            (std::vector<EN_NOTIFY_ID>{EN_NOTIFY_APP_BACKGROUND, EN_NOTIFY_APP_FOREGROUND,
+                                       EN_NOTIFY_APP_BACKGROUND, EN_NOTIFY_APP_FOREGROUND}));
+
+  // Closing the window ends the frame loop.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  director->step(1.0f / 60);
+  EXPECT_TRUE(director->isEnding());
+
+  CMessageCenter::getInstance()->RemoveListenner(EN_NOTIFY_APP_BACKGROUND, &lifecycle);
+  CMessageCenter::getInstance()->RemoveListenner(EN_NOTIFY_APP_FOREGROUND, &lifecycle);
+  AppDelegate::resetForTests();
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "DesktopOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DesktopAddresses.h"
+#include "base/CGlobal.h"
+#include "database/CGameConfigFlags.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
+  {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseDesktopOptions({}, o, error)) << error;
+    EXPECT_EQ(o.window, WindowChoice::Auto);
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_TRUE(o.loginHost.empty());
+    EXPECT_EQ(o.hands, 3);
+    EXPECT_EQ(o.timeoutSeconds, 300);
+  }
+  {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseDesktopOptions({"--login", "127.0.0.1:9100", "--web", "Game-1.example:80",
+                                     "--offscreen", "--autoplay", "--hands", "2", "--timeout-s",
+                                     "90", "--autoplay-mode", "trustee", "--screenshots",
+                                     "out/shots", "--data-dir", "out/d", "--device", "A=b=c"},
+                                    o, error))
+        << error;
+    EXPECT_EQ(o.loginHost, "127.0.0.1");
+    EXPECT_EQ(o.loginPort, 9100);
+    EXPECT_EQ(o.webHost, "Game-1.example");
+    EXPECT_EQ(o.webPort, 80);
+    EXPECT_EQ(o.window, WindowChoice::Offscreen);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.hands, 2);
+    EXPECT_EQ(o.timeoutSeconds, 90);
+    EXPECT_EQ(o.mode, AutoPlayMode::Trustee);
+    EXPECT_EQ(o.screenshots, "out/shots");
+    EXPECT_EQ(o.dataDir, "out/d");
+    EXPECT_EQ(o.device.at("A"), "b=c");
+  }
+  {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseDesktopOptions({"--windowed", "--seconds", "2.5", "--windowed"}, o, error))
+        << error;
+    EXPECT_EQ(o.window, WindowChoice::Windowed);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  }
+}
+
+TEST(DesktopOptionsTest, RefusesBadCommandLinesWithAReason) {
+  struct Case {
+    Args args;
+    const char* reason;  // a piece of the message
+  };
+  const Case cases[] = {
+      {{"--login"}, "needs a value"},
+      {{"--login", "127.0.0.1"}, "not HOST:PORT"},
+      {{"--login", "127.0.0.1:0"}, "port from 1 to 65535"},
+      {{"--login", "127.0.0.1:65536"}, "port from 1 to 65535"},
+      {{"--login", "127.0.0.1:80x"}, "port from 1 to 65535"},
+      {{"--login", "127.0.0.1:+80"}, "port from 1 to 65535"},
+      {{"--login", ":9100"}, "not a host name"},
+      {{"--web", "::1:9180"}, "not a host name"},
+      {{"--web", "a b:9180"}, "not a host name"},
+      {{"--web", "host;rm -rf:9180"}, "not a host name"},
+      {{"--web", "-x:9180"}, "not a host name"},
+      {{"--web", "a..b:9180"}, "not a host name"},
+      {{"--data-dir", ""}, "not empty"},
+      {{"--seconds", "0"}, "above 0"},
+      {{"--seconds", "nan"}, "above 0"},
+      {{"--seconds", "3s"}, "above 0"},
+      {{"--offscreen", "--windowed"}, "not both"},
+      {{"--autoplay", "--hands", "0"}, "from 1 to 1000"},
+      {{"--autoplay", "--hands", "-1"}, "from 1 to 1000"},
+      {{"--autoplay", "--timeout-s", "99999999999"}, "from 1 to 86400"},
+      {{"--autoplay", "--autoplay-mode", "smart"}, "hints or trustee"},
+      {{"--hands", "2"}, "go with --autoplay"},
+      {{"--autoplay-mode", "hints"}, "go with --autoplay"},
+      {{"--autoplay", "--seconds", "5"}, "does not apply"},
+      {{"--device", "=x"}, "METHOD=VALUE"},
+      {{"--fast"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    DesktopOptions o;
+    std::string error;
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    EXPECT_FALSE(ParseDesktopOptions(c.args, o, error)) << joined;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << joined << "-> " << error;
+  }
+}
+
+TEST(DesktopOptionsTest, MovesOnlyUrlsOfTheOldAuthority) {
+  struct Case {
+    const char* url;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:9180/voice/", "http://10.1.2.3:81/voice/"},
+      {"http://LOCALHOST:9180?x=1", "http://10.1.2.3:81?x=1"},
+      {"http://127.0.0.1:9180", "http://10.1.2.3:81"},
+      {"http://127.0.0.1:91800/voice/", "http://127.0.0.1:91800/voice/"},
+      {"http://cdn.example:9180/voice/", "http://cdn.example:9180/voice/"},
+      {"no scheme", "no scheme"},
+  };
+  for (const Case& c : cases) {
+    const std::string from = std::string(c.url).find("LOCALHOST") != std::string::npos
+                                 ? "localhost:9180"
+                                 : "127.0.0.1:9180";
+    EXPECT_EQ(MoveUrlAuthority(c.url, from, "10.1.2.3:81"), c.expected) << c.url;
+  }
+}
+
+TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
+  engine::FileUtils::getInstance()->setSearchPaths({std::string(DDZ_SOURCE_DIR) + "/Resources/"});
+  CGlobal::ResetForTests();
+  CGameConfigFlags::getInstance()->ResetForTests();
+  CGlobal* global = CGlobal::getInstance();
+  const std::string web =
+      global->GetMainConfig("webservice_ip") + ":" + global->GetMainConfig("webservice_port");
+  ASSERT_EQ(global->GetMainConfig("voice_pack_url").find("http://" + web + "/"), 0u)
+      << "the shipped voice pack address is served by the shipped web address";
+
+  DesktopOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseDesktopOptions({"--login", "127.0.0.2:4000", "--web", "127.0.0.3:5000"},
+                                  options, error));
+  ApplyServerAddresses(options);
+  EXPECT_EQ(global->GetMainConfig("login_ip"), "127.0.0.2");
+  EXPECT_EQ(global->GetMainConfig("login_port"), "4000");
+  EXPECT_EQ(CGameConfigFlags::getInstance()->getLoginSvrAddrPort(), "127.0.0.2:4000");
+  EXPECT_EQ(global->GetMainConfig("webservice_ip"), "127.0.0.3");
+  EXPECT_EQ(global->GetMainConfig("webservice_url"), "127.0.0.3");
+  EXPECT_EQ(global->GetMainConfig("webservice_port"), "5000");
+  EXPECT_EQ(global->GetMainConfig("voice_pack_url").find("http://127.0.0.3:5000/"), 0u);
+
+  CGlobal::ResetForTests();
+  CGameConfigFlags::getInstance()->ResetForTests();
+  engine::FileUtils::resetForTests();
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The real desktop program against the real server: `ddz --offscreen --autoplay` logs in
+// from the start scene, enters a classic room from the lobby and plays whole hands at the
+// table scene by touching the scenes' buttons. Its progress lines are checked against what
+// the server stored, and its pictures of the scenes and hands must exist.
+//
+// A further case opens a real window on a virtual X display.
+//
+// While a scene is still a stand-in without its layout, `ddz` says so and exits with
+// status 3; the test is then skipped with that line.
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BotProcess.h"
+#include "ServerDatabase.h"
+#include "ServerProcess.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kExitPlaceholder = 3;
+const int kAutoplaySeconds = static_cast<int>(180 * kSlowdown);
+
+int ExitCode(int status) { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+struct Hand {
+  int index = 0;
+  int of = 0;
+  int landlord = -1;
+  long long result = 0;
+};
+
+// "ddz: hand <i> of <n>: landlord chair <c>, result <+r>"
+std::vector<Hand> ParseProgress(const std::string& text) {
+  std::vector<Hand> hands;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    Hand h;
+    if (std::sscanf(line.c_str(), "ddz: hand %d of %d: landlord chair %d, result %lld", &h.index,
+                    &h.of, &h.landlord, &h.result) == 4) {
+      hands.push_back(h);
+    }
+  }
+  return hands;
+}
+
+bool IsPng(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[8] = {};
+  in.read(head, sizeof(head));
+  return in.gcount() == 8 && std::string(head + 1, 3) == "PNG";
+}
+
+struct ClientRun {
+  int code = -1;
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+ClientRun RunClient(const std::vector<std::string>& args, const std::string& prefix, double bound) {
+  ClientRun run;
+  BotProcess client;
+  std::string error;
+  if (!client.Start(DDZ_CLIENT_BIN, args, prefix, error)) {
+    ADD_FAILURE() << error;
+    return run;
+  }
+  client.Wait(bound);
+  run.code = ExitCode(client.Status());
+  run.timedOut = client.TimedOut();
+  run.out = client.Stdout();
+  run.err = client.Stderr();
+  EXPECT_FALSE(HasSanitizerReport(run.err)) << Tail(run.err);
+  return run;
+}
+
+TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
+  TempFolder folder;
+  ServerProcess server;
+  ServerOptions options;
+  options.robotDelayMs = 150;
+  options.turnTimeoutS = 30;  // the autoplay waits for each scene as a player would
+  options.testHooks = false;
+  std::string error;
+  ASSERT_TRUE(server.Start(DDZ_SERVER_BIN, folder.path(), options, error)) << error;
+
+  const std::filesystem::path shots =
+      std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" / "desktop_autoplay";
+  std::filesystem::remove_all(shots);
+  const std::string login = "127.0.0.1:" + std::to_string(server.LoginPort());
+  const std::string web = "127.0.0.1:" + std::to_string(server.WebPort());
+  const ClientRun run = RunClient({"--offscreen", "--autoplay", "--hands", "2", "--timeout-s",
+                             std::to_string(kAutoplaySeconds), "--login", login, "--web", web,
+                             "--data-dir", folder.path() + "/client", "--screenshots",
+                             shots.string()},
+                            folder.path() + "/ddz", kAutoplaySeconds + 30);
+  const int serverStatus = server.Stop();
+  EXPECT_TRUE(ExitedCleanly(serverStatus)) << DescribeStatus(serverStatus);
+  if (run.code == kExitPlaceholder) {
+    GTEST_SKIP() << "a scene is not built yet: " << Tail(run.err, 300);
+  }
+  ASSERT_FALSE(run.timedOut) << Tail(run.err);
+  ASSERT_EQ(run.code, 0) << "stdout:\n" << run.out << "\nstderr (tail):\n" << Tail(run.err)
+                         << "\nserver log (tail):\n" << server.LogTail();
+
+  const std::vector<Hand> hands = ParseProgress(run.out);
+  ASSERT_EQ(hands.size(), 2u) << run.out;
+  for (size_t i = 0; i < hands.size(); ++i) {
+    EXPECT_EQ(hands[i].index, static_cast<int>(i) + 1);
+    EXPECT_EQ(hands[i].of, 2);
+    EXPECT_GE(hands[i].landlord, 0);
+    EXPECT_LE(hands[i].landlord, 2);
+  }
+  EXPECT_NE(run.out.find("ddz: autoplay done: 2 hands"), std::string::npos) << run.out;
+
+  // The results the client reported are the scores the server stored for its player.
+  ServerDatabase db(server.DatabasePath());
+  ASSERT_TRUE(db.IsOpen()) << db.OpenError();
+  const auto scores = db.Query(
+      "SELECT score FROM hand_chairs JOIN accounts USING (user_id) WHERE robot = 0 "
+      "ORDER BY hand_id",
+      {}, error);
+  ASSERT_EQ(scores.size(), hands.size()) << error;
+  for (size_t i = 0; i < hands.size(); ++i) {
+    EXPECT_EQ(scores[i][0], std::to_string(hands[i].result)) << "hand " << i + 1;
+  }
+
+  for (const char* name : {"start.png", "lobby.png", "table.png", "hand1_deal.png",
+                           "hand1_result.png", "hand2_deal.png", "hand2_result.png"}) {
+    EXPECT_TRUE(IsPng(shots / name)) << (shots / name).string();
+  }
+}
+
+TEST(DesktopAutoplayTest, GivesUpWithAClearMessageWhenNoServerAnswers) {
+  TempFolder folder;
+  // Nothing listens on port 1 of the loopback address.
+  const ClientRun run = RunClient({"--offscreen", "--autoplay", "--hands", "1", "--timeout-s", "6",
+                             "--login", "127.0.0.1:1", "--web", "127.0.0.1:1", "--data-dir",
+                             folder.path() + "/client"},
+                            folder.path() + "/ddz", 60 * kSlowdown);
+  if (run.code == kExitPlaceholder) {
+    GTEST_SKIP() << "a scene is not built yet: " << Tail(run.err, 300);
+  }
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.code, 1) << Tail(run.err);
+  EXPECT_NE(run.err.find("ddz: autoplay timed out after 6 s"), std::string::npos) << Tail(run.err);
+  EXPECT_NE(run.err.find("0 of 1 hands played"), std::string::npos) << Tail(run.err);
+  EXPECT_EQ(run.out.find("ddz: hand"), std::string::npos) << run.out;
+}
+
+// The window path: a virtual X display (Xvfb picks a free display number and writes it
+// to its standard output), `ddz --windowed` on it, and the pictures read back from the
+// window's renderer.
+TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
+  const char* xvfb = "/usr/bin/Xvfb";
+  if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "no Xvfb (tools/install-deps.sh installs it)";
+  TempFolder folder;
+  BotProcess display;
+  std::string error;
+  ASSERT_TRUE(display.Start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
+                                   "tcp"},
+                            folder.path() + "/xvfb", error))
+      << error;
+  std::string number;
+  for (int i = 0; i < 200 && number.empty() && !display.Poll(); ++i) {
+    std::istringstream out(display.Stdout());
+    std::getline(out, number);
+    if (number.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(number.empty()) << "Xvfb gave no display: " << Tail(display.Stderr());
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  const std::filesystem::path shots = std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" /
+                                      "desktop_window";
+  std::filesystem::remove_all(shots);
+  const ClientRun run = RunClient({"--windowed", "--seconds", "3", "--data-dir",
+                                   folder.path() + "/client", "--screenshots", shots.string()},
+                                  folder.path() + "/ddz", 60 * kSlowdown);
+  unsetenv("DISPLAY");
+  display.Kill();
+  EXPECT_EQ(run.code, 0) << Tail(run.err);
+  EXPECT_NE(run.err.find("ddz: window 800 x 480"), std::string::npos) << Tail(run.err);
+  EXPECT_NE(run.err.find("ddz: start scene shown after"), std::string::npos) << Tail(run.err);
+  // A drawn start scene, not an empty frame: a black 800 x 480 picture packs to a few KB.
+  ASSERT_TRUE(IsPng(shots / "start.png"));
+  EXPECT_GT(std::filesystem::file_size(shots / "start.png"), 20000u);
+}
+
+TEST(DesktopAutoplayTest, RefusesABadCommandLineWithStatusTwo) {
+  TempFolder folder;
+  const ClientRun run = RunClient({"--offscreen", "--login", "127.0.0.1"}, folder.path() + "/ddz", 30);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("--login: \"127.0.0.1\" is not HOST:PORT"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,115 @@
+// The reading choice of the wildcard table on its own layout: one button per reading, the
+// wildcard face on exactly the card a wildcard stands for, a touch on a button hands that
+// reading over, a touch beside the buttons closes the choice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gfx/RenderTarget.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/WidgetLookup.h"
+#include "game/CLzPlayDecider.h"
+#include "game/CLzReadingChoice.h"
+#include "logic/CGameLogiclz.h"
+#include "unit/ui/DialogTestFixture.h"
+
+namespace {
+
+std::vector<int> WildcardFaces(const UIPoker& view) {
+  std::vector<int> at;
+  for (size_t i = 0; i < view.cards().size(); ++i)
+    if (view.cards()[i].has(PK_FLAG_LAIZI)) at.push_back(static_cast<int>(i));
+  return at;
+}
+
+std::vector<BYTE> Bytes(const LzCards& c) { return {c.cards.begin(), c.cards.begin() + c.count}; }
+
+class LzReadingChoiceTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    root = engine::ui::LayoutLoader::loadFile("gamelz.json");
+    ASSERT_TRUE(root);
+    group = addGroup(*screen, root);
+    ASSERT_TRUE(choice.Attach(root.get()));
+    rules.SetLaiZiCard(0x05);
+  }
+
+  std::shared_ptr<engine::ui::Widget> root;
+  std::shared_ptr<engine::ui::TouchGroup> group;
+  CLzReadingChoice choice;
+  CGameLogiclz rules;
+};
+
+TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
+  const LzCards held = LzCards::of(std::vector<BYTE>{0x08, 0x18, 0x28, 0x05}.data(), 4);
+  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, {}, {});
+  ASSERT_EQ(decision.kind, LzPlayDecision::Kind::Choose);
+  ASSERT_EQ(decision.readings.size(), 2u);
+
+  std::vector<std::vector<BYTE>> picked;
+  int closed = 0;
+  choice.SetPicked([&](const LzCards& reading) { picked.push_back(Bytes(reading)); });
+  choice.SetClosed([&] { ++closed; });
+  EXPECT_FALSE(choice.IsOpen());
+  choice.Open(decision.readings, held, 0x05);
+  driver.step(0.1f);
+  ASSERT_TRUE(choice.IsOpen());
+  EXPECT_TRUE(choice.Button(0)->isVisible());
+  EXPECT_TRUE(choice.Button(1)->isVisible());
+  EXPECT_FALSE(choice.Button(2)->isVisible());
+  EXPECT_EQ(choice.Button(1)->getTag(), 1);
+
+  // Three eights with the wildcard as itself: the five shows the wildcard face. The soft
+  // bomb: the natural eights keep their faces, the eight the wildcard stands for does not.
+  ASSERT_EQ(choice.View(0)->getCardCount(), 4u);
+  EXPECT_EQ(WildcardFaces(*choice.View(0)), (std::vector<int>{3}));
+  EXPECT_EQ(choice.View(0)->cards()[3].value, 4);  // the five
+  ASSERT_EQ(choice.View(1)->getCardCount(), 4u);
+  EXPECT_EQ(WildcardFaces(*choice.View(1)), (std::vector<int>{3}));
+  for (const tagMyNode& card : choice.View(1)->cards()) EXPECT_EQ(card.value, 7);  // all eights
+  EXPECT_FLOAT_EQ(choice.View(1)->getScale(), CLzReadingChoice::kViewScale);
+  EXPECT_FALSE(choice.View(1)->isTouchEnabled());
+
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  auto target = engine::RenderTarget::createOffscreen(static_cast<int>(win.width),
+                                                      static_cast<int>(win.height));
+  if (target) {
+    engine::RenderTarget::setCurrent(target.get());
+    EXPECT_TRUE(driver.saveScreenshot(std::string(DDZ_BUILD_DIR) +
+                                      "/screenshots/wildcard_choice_panel.png"));
+  }
+
+  driver.tap(*choice.Button(1));
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0], Bytes(decision.readings[1]));
+  EXPECT_EQ(closed, 0);  // the owner decides what follows a pick
+
+  // A touch beside the buttons closes the choice; a closed choice takes no touches.
+  driver.tapAt({60, 440});
+  EXPECT_FALSE(choice.IsOpen());
+  EXPECT_EQ(closed, 1);
+  driver.tap(*choice.Button(0));
+  EXPECT_EQ(picked.size(), 1u);
+}
+
+TEST_F(LzReadingChoiceTest, ThreeReadingsAtMostAndNoStaleCardsFromAnEarlierChoice) {
+  std::vector<LzCards> readings;
+  for (BYTE rank = 1; rank <= 4; ++rank) {
+    readings.push_back(LzCards::of(std::vector<BYTE>{rank, rank}.data(), 2));
+  }
+  const LzCards held = LzCards::of(std::vector<BYTE>{0x05, 0x05}.data(), 2);
+  choice.Open(readings, held, 0x05);
+  for (int i = 0; i < CLzReadingChoice::kButtons; ++i) {
+    EXPECT_TRUE(choice.Button(i)->isVisible());
+    EXPECT_EQ(choice.View(i)->getCardCount(), 2u);
+  }
+  choice.Close();
+  choice.Open({readings[0]}, held, 0x05);
+  EXPECT_EQ(choice.View(0)->getCardCount(), 2u);
+  EXPECT_EQ(choice.View(1)->getCardCount(), 0u);
+  EXPECT_FALSE(choice.Button(1)->isVisible());
+}
+
+}  // namespace

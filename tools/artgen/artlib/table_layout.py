@@ -1,0 +1,215 @@
+"""The classic table layout "game.json": every widget the table scene looks up by name.
+
+Coordinates are design points (800 x 480, origin bottom left). Per-seat widgets are
+indexed by view seat: 0 the local player (bottom), 1 the next player (right), 2 the
+previous player (left). Widgets of the table extras (chat, recorder, gold box, ...) are
+present but hidden so the scene finds them.
+"""
+
+# Where each seat's things sit: head, name, played cards, marks.
+HEAD = {0: (45, 265), 1: (755, 380), 2: (45, 380)}
+NAME = {0: (45, 212), 1: (755, 327), 2: (45, 327)}
+PLAYED = {0: (400, 235), 1: (620, 330), 2: (180, 330)}
+MARK = {0: (400, 240), 1: (600, 335), 2: (200, 335)}
+READY = {0: (400, 300), 1: (640, 380), 2: (160, 380)}
+ENDSCORE = {0: (400, 225), 1: (600, 400), 2: (200, 400)}
+BANNER = {0: (400, 300), 1: (600, 385), 2: (200, 385)}
+CHAT = {0: (150, 300), 1: (640, 420), 2: (160, 420)}
+BANNER_TYPES = (0, 3, 5, 7, 8, 9)
+
+GOLD_TEXT = [255, 214, 90]
+CREAM = [255, 244, 214]
+
+
+def image(name, file, pos, size=None, visible=True, **extra):
+    w = {"type": "ImageView", "name": name, "image": {"file": file}, "position": list(pos),
+         "visible": visible}
+    if size:
+        w["size"] = list(size)
+    w.update(extra)
+    return w
+
+
+def label(name, text, pos, size=20, color=CREAM, anchor=(0.5, 0.5), **extra):
+    w = {"type": "Label", "name": name, "text": text, "fontSize": size, "textColor": color,
+         "position": list(pos), "anchor": list(anchor)}
+    w.update(extra)
+    return w
+
+
+def panel(name, pos, size=(0, 0), children=(), **extra):
+    w = {"type": "Panel", "name": name, "position": list(pos), "size": list(size),
+         "children": list(children)}
+    w.update(extra)
+    return w
+
+
+def button(name, face, pos, title=None, visible=False, scale=None, size=None, **extra):
+    base = "common/btn/btn_%s_" % face
+    w = {"type": "Button", "name": name, "position": list(pos), "visible": visible,
+         "normal": {"file": base + "n.png"}, "pressed": {"file": base + "p.png"},
+         "disabled": {"file": base + ("d.png" if face not in ("blue", "orange") else "p.png")}}
+    if face in ("blue", "orange"):
+        w["disabled"] = {"file": "common/btn/btn_grey_d.png"}
+    if title:
+        w["title"] = {"text": title, "fontSize": 22, "textColor": [255, 255, 255]}
+    if scale:
+        w["scale"] = scale
+    if size:
+        w["size"] = list(size)
+    w.update(extra)
+    return w
+
+
+def seat_widgets(seat):
+    hx, hy = HEAD[seat]
+    head = image("imgheadbg%d" % seat, "game/table/seat_frame.png", (hx, hy), (88, 88),
+                 visible=False, children=[
+                     image("imghead", "common/userface/6.png", (44, 44), (72, 72)),
+                     image("imgTrustee", "game/table/trustee_mark.png", (74, 74), (36, 36),
+                           visible=False),
+                     image("loadlandtips", "game/landlord.png", (78, 80), (40, 40),
+                           visible=False),
+                 ])
+    name_plate = image("nameplate%d" % seat, "game/table/name_plate.png", NAME[seat], (120, 26))
+    name = label("labusrname%d" % seat, "", NAME[seat], 16, CREAM)
+    cut = image("cut%d" % seat, "game/table/cut.png", (hx, hy - 30), (70, 28), visible=False)
+    ready = image("ready%d" % seat, "game/table/ready.png", READY[seat], (96, 44), visible=False)
+    passed = image("img_pass_%d" % seat, "game/table/pass.png", MARK[seat], (96, 44),
+                   visible=False)
+    call = image("imgcall%d" % seat, "game/tips/call_1.png", MARK[seat], visible=False)
+    played = panel("img_playedpokerbg%d" % seat, PLAYED[seat], zOrder=2)
+    ex, ey = ENDSCORE[seat]
+    end = panel("panel_endscore%d" % seat, (ex, ey), (200, 56), anchor=[0.5, 0.5],
+                visible=False, zOrder=6, backgroundImage={"file": "game/table/endscore_panel.png"},
+                children=[
+                    image("endflag%d" % seat, "game/+.png", (40, 28), (30, 30)),
+                    label("endscore%d" % seat, "0", (115, 28), 26, GOLD_TEXT),
+                ])
+    cx, cy = CHAT[seat]
+    chat = panel("img_tk%d" % seat, (cx, cy), (160, 50), anchor=[0.5, 0.5], visible=False,
+                 zOrder=7, children=[
+                     image("img_chatbg", "common/toastbg.png", (80, 25), (160, 50),
+                           visible=False),
+                     label("lab_chat", "", (80, 25), 16, CREAM),
+                 ])
+    bx, by = BANNER[seat]
+    banner = panel("cardtypetips_%d" % seat, (bx, by), visible=False, zOrder=5,
+                   children=[image("tips%d_%d" % (seat, t), "game/table/tips_%d.png" % t, (0, 0),
+                                   visible=False) for t in BANNER_TYPES])
+    return [head, name_plate, name, cut, ready, passed, call, played, end, chat, banner]
+
+
+def side_stacks():
+    out = []
+    for seat, x in ((2, 112), (1, 688)):
+        out.append(image("cardbk%d" % seat, "game/cardback_small.png", (x, 380), (40, 52),
+                         visible=False, children=[
+                             label("leftnum%d" % seat, "0", (20, 26), 22, [255, 255, 255]),
+                         ]))
+    # The landlord's open hand is moved into the panel on the landlord's side.
+    out.append(panel("imgcardbg2", (120, 300), (260, 110), visible=False, zOrder=4))
+    out.append(panel("imgcardbg1", (440, 300), (260, 110), visible=False, zOrder=4))
+    return out
+
+
+def top_bar():
+    return [
+        panel("toppanel", (0, 436), (800, 44), backgroundImage={"file": "game/table/topbar.png"},
+              zOrder=3, children=[
+                  image("img_gold", "game/table/gold_icon.png", (22, 22), (26, 26)),
+                  label("mymoney", "0", (40, 22), 20, GOLD_TEXT, anchor=(0, 0.5)),
+                  button("btn_getchips", "orange", (130, 22), "+", visible=True, size=(36, 30),
+                         anchor=[0, 0.5]),
+                  label("lab_time", "", (200, 22), 16, CREAM, visible=False),
+                  button("btnexit", "blue", (752, 22), "退出", visible=False, size=(80, 34)),
+              ]),
+        panel("panel_tool_0", (279, 428), (300, 44), zOrder=4, children=[
+            image("img_bottomslot", "game/table/bottom_slot.png", (121, 28), (150, 44)),
+            button("btntrust", "trustee", (250, 30), visible=False, size=(84, 34)),
+        ]),
+        panel("panel_tool_1", (582, 442), (110, 32), zOrder=4,
+              backgroundImage={"file": "game/table/multiple_plate.png"}, children=[
+                  label("imgnum_portion", "1", (80, 16), 20, GOLD_TEXT),
+              ]),
+        panel("panel_tool_match", (582, 442), (110, 32), visible=False, zOrder=4, children=[
+            label("lab_matchscore", "0", (20, 16), 18, CREAM),
+            label("imgnum_Matchportion", "1", (80, 16), 20, GOLD_TEXT),
+        ]),
+    ]
+
+
+def action_buttons():
+    y = 235
+    return [
+        button("btnready", "orange", (400, y), "准备"),
+        button("btn_pass", "pass", (260, y)),
+        button("btn_help", "hint", (400, y)),
+        button("btn_play", "play", (540, y)),
+        button("btn_call_0", "nocall", (320, y)),
+        button("btn_call_1", "call", (480, y)),
+        button("btn_grab_0", "nograb", (320, y)),
+        button("btn_grab_1", "grab", (480, y)),
+        button("btn_start_0", "blue", (320, y), "不明牌"),
+        button("btn_start_1", "bright", (480, y)),
+        button("btncanceltrust", "blue", (690, 222), "取消托管", size=(130, 46)),
+    ]
+
+
+def tips_and_timers():
+    return [
+        image("imgtimer_0", "game/table/clock.png", (400, 298), (60, 66), visible=False,
+              zOrder=6, children=[label("timenum_0", "15", (30, 30), 22, [120, 20, 10])]),
+        panel("panel_timer", (400, 200), zOrder=6, children=[
+            image("imgtimer", "game/table/clock.png", (0, 0), (60, 66), visible=False,
+                  children=[label("timenum0", "15", (30, 30), 22, [120, 20, 10])]),
+        ]),
+        image("imgnobig", "game/table/nobig.png", (400, 300), (380, 46), visible=False, zOrder=8),
+        image("imgnoreasonable", "game/table/noreasonable.png", (400, 300), (380, 46),
+              visible=False, zOrder=8),
+        image("img_waitbrighttips", "game/table/waitbright.png", (400, 300), (360, 46),
+              visible=False, zOrder=8),
+        image("selfbright", "game/table/selfbright.png", (110, 300), (90, 36), visible=False,
+              zOrder=8),
+        image("panel_comeintips", "game/table/comein.png", (400, 300), (360, 46), zOrder=8),
+        image("imgoffline", "game/table/offline_panel.png", (400, 300), (340, 90), visible=False,
+              zOrder=9, children=[
+                  image("dian%d" % i, "game/table/offline_dot.png", (140 + 20 * i, 20), (14, 14),
+                        visible=False) for i in range(4)
+              ]),
+        panel("panel_anicardtype", (400, 260), zOrder=10),
+        panel("panel_anispring", (400, 260), zOrder=10, visible=False),
+    ]
+
+
+def extras_hidden():
+    """Widgets of the table extras; the classic scene keeps them hidden and inert."""
+    return [
+        button("btnchat", "blue", (760, 120), "聊天", visible=False, size=(64, 34)),
+        panel("img_chat_bg", (520, 120), (260, 200), visible=False),
+        button("btn_cardrec", "blue", (764, 400), "记牌", visible=False, size=(64, 34)),
+        panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
+        panel("panel_randomtask", (400, 300), visible=False),
+        panel("panel_hourse", (200, 400), (400, 30), visible=False, clip=True),
+        panel("panel_detail", (0, 0), (800, 480), visible=False),
+        panel("Panel_goldbox", (0, 0), (800, 480), visible=False),
+        panel("Panel_Privilege", (0, 0), (800, 480), visible=False),
+    ]
+
+
+def game_layout():
+    children = [image("imgbg", "game/gamebg.png", (400, 240), (800, 480), zOrder=-1)]
+    children += top_bar()
+    for seat in range(3):
+        children += seat_widgets(seat)
+    children += side_stacks()
+    children.append(panel("pokercontainer", (0, 0), (800, 480), zOrder=1))
+    children.append(panel("bottom", (0, 0), (800, 210), zOrder=3))
+    children += action_buttons()
+    children += tips_and_timers()
+    children += extras_hidden()
+    return {"version": 1, "root": panel("panel_game", (0, 0), (800, 480), children)}
+
+
+def write_all(out):
+    out.json("game.json", game_layout())
