@@ -74,8 +74,10 @@ double medianMs(std::vector<double> samples) {
 void BM_LaunchToStartSceneShown(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  char folder[] = "/tmp/ddz-bench-start-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "ddz-bench-start-XXXXXX").string();
+  char* folder = mkdtemp(pattern.data());
+  if (folder == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
   }

@@ -4,7 +4,8 @@
 // of the per-frame times.
 //
 // The hand view and the played-cards views are the table's own card views; the dialog is
-// the OK/Cancel message box over them.
+// the OK/Cancel message box over them. The same frame drawn with the render target's fast
+// paths off (everything through SDL's own drawing) shows what they save.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,13 +21,13 @@
 #include "engine/gfx/ActionManager.h"
 #include "engine/gfx/ColorLayer.h"
 #include "engine/gfx/FontCache.h"
+#include "engine/gfx/Layer.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/SceneNode.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/ui/TouchDispatcher.h"
-#include "engine/gfx/Layer.h"
 #include "game/UIPoker.h"
 #include "lobby/CMsgBox.h"
 
@@ -56,12 +57,13 @@ double medianMs(std::vector<double> samples) {
   return samples[samples.size() / 2];
 }
 
-void BM_TableFrameWithHandPlaysAndDialog(benchmark::State& state) {
+void tableFrame(benchmark::State& state, bool fastPaths) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   resetEngine();
   FileUtils::getInstance()->setSearchPaths({resourceDir()});
   auto target = RenderTarget::createOffscreen(800, 480);
+  if (target) target->setFastPathsEnabled(fastPaths);
   if (!target || !SpriteFrameCache::getInstance()->loadAtlas("game/card.plist")) {
     state.SkipWithError("no offscreen renderer or no card atlas");
     return;
@@ -89,8 +91,8 @@ void BM_TableFrameWithHandPlaysAndDialog(benchmark::State& state) {
   const std::vector<tagPoker> picked = {tagPoker::fromByte(0x01), tagPoker::fromByte(0x14)};
   hand->setSelectedCard(picked);
 
-  const std::vector<uint8_t> plays[3] = {{0x03, 0x13, 0x23}, {0x05, 0x16, 0x27, 0x38, 0x09},
-                                         {0x0B, 0x1B, 0x2B, 0x3B}};
+  const std::vector<uint8_t> plays[3] = {
+      {0x03, 0x13, 0x23}, {0x05, 0x16, 0x27, 0x38, 0x09}, {0x0B, 0x1B, 0x2B, 0x3B}};
   const uint32_t playFlags[3] = {PK_FLAG_PLAY_CENTRED, PK_FLAG_PLAY_RIGHTWARD,
                                  PK_FLAG_PLAY_LEFTWARD};
   const Vec2 playAt[3] = {{0, 120}, {-250, 230}, {250, 230}};
@@ -118,13 +120,19 @@ void BM_TableFrameWithHandPlaysAndDialog(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     director->step(1.0f / 60.0f);
     frameMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   state.counters["median_ms"] = medianMs(frameMs);
   state.counters["draws/frame"] =
       double(target->getDrawCount() - drawsBefore) / double(std::max<size_t>(frameMs.size(), 1));
   resetEngine();
 }
+
+void BM_TableFrameWithHandPlaysAndDialog(benchmark::State& state) { tableFrame(state, true); }
 BENCHMARK(BM_TableFrameWithHandPlaysAndDialog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_TableFrameThroughSdlOnly(benchmark::State& state) { tableFrame(state, false); }
+BENCHMARK(BM_TableFrameThroughSdlOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

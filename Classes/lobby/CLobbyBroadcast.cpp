@@ -30,10 +30,11 @@ void CLobbyBroadcast::show() {
 
   const float panelWidth = panel->getContentSize().width;
   const float distance = panelWidth + label->getContentSize().width;
-  const float seconds = panelWidth > 0 ? distance / panelWidth * kSecondsPerPanel : kSecondsPerPanel;
-  label->runAction(engine::Sequence::create(
-      {engine::MoveBy::create(seconds, engine::Vec2(-distance, 0)),
-       engine::CallFunc::create([this] { finished(); })}));
+  const float seconds =
+      panelWidth > 0 ? distance / panelWidth * kSecondsPerPanel : kSecondsPerPanel;
+  label->runAction(
+      engine::Sequence::create({engine::MoveBy::create(seconds, engine::Vec2(-distance, 0)),
+                                engine::CallFunc::create([this] { finished(); })}));
 }
 
 void CLobbyBroadcast::finished() {

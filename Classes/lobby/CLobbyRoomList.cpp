@@ -33,13 +33,9 @@ int64_t EffectiveMax(const tagGameServer& room) {
 
 }  // namespace
 
-int32_t CLobbyRoomList::MinGold(const tagGameServer& room) {
-  return ReadI32(room, kMinGoldOffset);
-}
+int32_t CLobbyRoomList::MinGold(const tagGameServer& room) { return ReadI32(room, kMinGoldOffset); }
 
-int32_t CLobbyRoomList::MaxGold(const tagGameServer& room) {
-  return ReadI32(room, kMaxGoldOffset);
-}
+int32_t CLobbyRoomList::MaxGold(const tagGameServer& room) { return ReadI32(room, kMaxGoldOffset); }
 
 int32_t CLobbyRoomList::BaseScore(const tagGameServer& room) {
   return static_cast<int32_t>(room.dwCellScore);

@@ -27,11 +27,11 @@ class CLobbyRoomList {
   static constexpr uint16_t kLastQuickStartStation = 10000;
 
   enum class Entry {
-    Enter,       // the room takes the player
-    NotOpen,     // no room has that server id
-    BuyNewbie,   // too few chips, even for the first room of the list
-    BuyAce,      // too few chips for this room
-    TooRich,     // more chips than the room's maximum
+    Enter,      // the room takes the player
+    NotOpen,    // no room has that server id
+    BuyNewbie,  // too few chips, even for the first room of the list
+    BuyAce,     // too few chips for this room
+    TooRich,    // more chips than the room's maximum
   };
 
   // The entry limits and the base score of a room record.

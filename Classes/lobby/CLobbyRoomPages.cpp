@@ -50,9 +50,15 @@ bool WriteLimit(Button& button, const char* labelName, const char* unitName, int
   if (label) label->setText(text.number);
   if (!unit) return text.unit != CLobbyRoomList::LimitUnit::None;
   switch (text.unit) {
-    case CLobbyRoomList::LimitUnit::None: unit->loadTexture(kUnitNoLimit); break;
-    case CLobbyRoomList::LimitUnit::Thousand: unit->loadTexture(kUnitThousand); break;
-    case CLobbyRoomList::LimitUnit::TenThousand: unit->loadTexture(kUnitWan); break;
+    case CLobbyRoomList::LimitUnit::None:
+      unit->loadTexture(kUnitNoLimit);
+      break;
+    case CLobbyRoomList::LimitUnit::Thousand:
+      unit->loadTexture(kUnitThousand);
+      break;
+    case CLobbyRoomList::LimitUnit::TenThousand:
+      unit->loadTexture(kUnitWan);
+      break;
   }
   if (label) PlaceAfter(*unit, *label);
   return text.unit != CLobbyRoomList::LimitUnit::None;
@@ -95,7 +101,8 @@ void CLobbyRoomPages::FillButton(Button& button, const tagGameServer& room) {
   }
   WriteLimit(button, "lab_limit1", "limit_uint1", CLobbyRoomList::MaxGold(room));
   if (auto content = engine::ui::findWidgetAs<Text>(&button, "lab_content")) {
-    const bool described = CGameConfigFlags::getInstance()->isShowScore() && !info.description.empty();
+    const bool described =
+        CGameConfigFlags::getInstance()->isShowScore() && !info.description.empty();
     content->setText(described ? info.description
                                : CGlobal::getInstance()->GetText("LBS_DefaultRoomName"));
   }

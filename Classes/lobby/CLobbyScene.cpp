@@ -40,8 +40,8 @@
 #include "lobby/CStartScene.h"
 #include "lobby/DialogHelpers.h"
 #include "lobby/DialogTags.h"
-#include "lobby/HornMessage.h"
 #include "lobby/LoadingLayer.h"
+#include "lobby/LobbySceneSupport.h"
 #include "lobby/RoomLoginAnswer.h"
 #include "observer/CMsgNetInDDZ.h"
 #include "protocol/CPureNetOutMessage.h"
@@ -55,29 +55,14 @@ using engine::ui::Button;
 using engine::ui::TouchEventType;
 using engine::ui::Widget;
 
+using engine::ui::Button;
+using engine::ui::TouchEventType;
+using engine::ui::Widget;
+using namespace lobby_support;
+
 namespace {
 
-constexpr const char* kLayoutFile = "lobby.json";
-constexpr float kSceneFadeSeconds = 0.6f;
 constexpr float kPressedScale = 1.1f;
-// Texts of the lobby's own (not part of any language table of a Part).
-constexpr const char* kTextNotOpen = "LBS_FeatureNotOpen";
-constexpr const char* kTextLoginBonus = "LBS_LoginBonus";
-
-const engine::Color3B kNameColour{56, 58, 30};
-const engine::Color3B kVipNameColour{247, 188, 32};
-
-// The children the back key closes, first found first: (tag, with clean-up).
-const std::pair<int, bool> kBackKeyChildren[] = {
-    {dialog::kTagLoadingLayer, true},     {dialog::kTagSpringActive, true},
-    {dialog::kTagHelpLayer, false},       {dialog::kTagShareLayer, true},
-    {dialog::kTagShareRankLayer, true},   {dialog::kTagNotificationLayer, true},
-    {dialog::kTagSettingLayer, true},     {CLobbyScene::kTagMyInfoScene, true},
-    {CLobbyScene::kTagTaskScene, true},   {CLobbyScene::kTagActivityScene, true},
-    {CLobbyScene::kTagShopScene, true},   {CLobbyScene::kTagExchangeScene, false},
-    {dialog::kTagSpringActive, false},    {dialog::kTagMoreGameLayer, true},
-    {dialog::kTagRechargeTipsLayer, true}, {dialog::kTagTurnTableLayer, true},
-};
 
 // The seven feature buttons that rise into the bottom bar, in their order.
 const char* const kBottomButtons[] = {"btnsetting",    "btn_shop", "btn_pubnotice", "btn_task",
@@ -86,66 +71,16 @@ constexpr float kBottomRise = 68.0f;
 constexpr float kEntrySlide = 300.0f;
 
 const EN_NOTIFY_ID kListened[] = {
-    EN_NOTIFY_USER_WEALTH_CHANGED, EN_NOTIFY_TASK_TIPS,          EN_NOTIFY_MISSION_LIST,
-    EN_NOTIFY_MISSION_REWARD,      EN_NOTIFY_PRIVILEGE_INFO,     EN_NOTIFY_LOBBY_ENTERED,
-    EN_NOTIFY_WEB_PHYSICAL_LIST,   EN_NOTIFY_WEB_CREDIT_INFO,    EN_NOTIFY_WEB_LOTTERY_ORDERS,
-    EN_NOTIFY_BUY_RESULT,          EN_NOTIFY_REFRESH_WEALTH,     EN_NOTIFY_LOGIN_BONUS_READY,
-    EN_NOTIFY_SYSTEM_MESSAGE,      EN_NOTIFY_WEB_EXCHANGE_RANK,  EN_NOTIFY_WEB_REBATE_INFO,
-    EN_NOTIFY_WEB_FIRST_LOGIN,     EN_NOTIFY_NOTICE_CLOSED,      EN_NOTIFY_CARD_RECORD_CHANGED,
-    EN_NOTIFY_ACTIVITIES_READY,    EN_NOTIFY_THIRD_LOGOUT,       EN_NOTIFY_WEBVIEW_CLOSED,
-    EN_NOTIFY_MATCH_LIST,          EN_NOTIFY_MATCH_COME,         EN_NOTIFY_MATCH_SIGNUP,
-    EN_NOTIFY_LOGIN_ROOM_OK,       EN_NOTIFY_LOGIN_ROOM_FAILED,  EN_NOTIFY_INFO_CHANGED,
+    EN_NOTIFY_USER_WEALTH_CHANGED, EN_NOTIFY_TASK_TIPS,         EN_NOTIFY_MISSION_LIST,
+    EN_NOTIFY_MISSION_REWARD,      EN_NOTIFY_PRIVILEGE_INFO,    EN_NOTIFY_LOBBY_ENTERED,
+    EN_NOTIFY_WEB_PHYSICAL_LIST,   EN_NOTIFY_WEB_CREDIT_INFO,   EN_NOTIFY_WEB_LOTTERY_ORDERS,
+    EN_NOTIFY_BUY_RESULT,          EN_NOTIFY_REFRESH_WEALTH,    EN_NOTIFY_LOGIN_BONUS_READY,
+    EN_NOTIFY_SYSTEM_MESSAGE,      EN_NOTIFY_WEB_EXCHANGE_RANK, EN_NOTIFY_WEB_REBATE_INFO,
+    EN_NOTIFY_WEB_FIRST_LOGIN,     EN_NOTIFY_NOTICE_CLOSED,     EN_NOTIFY_CARD_RECORD_CHANGED,
+    EN_NOTIFY_ACTIVITIES_READY,    EN_NOTIFY_THIRD_LOGOUT,      EN_NOTIFY_WEBVIEW_CLOSED,
+    EN_NOTIFY_MATCH_LIST,          EN_NOTIFY_MATCH_COME,        EN_NOTIFY_MATCH_SIGNUP,
+    EN_NOTIFY_LOGIN_ROOM_OK,       EN_NOTIFY_LOGIN_ROOM_FAILED, EN_NOTIFY_INFO_CHANGED,
 };
-
-std::string Text(const char* key) { return CGlobal::getInstance()->GetText(key); }
-
-// A language text used as a format for integers; the bare text when it does not fit.
-std::string Format(const char* key, const std::vector<long long>& values) {
-  const std::string format = Text(key);
-  std::string out;
-  if (FormatIntegers(format, values, out)) return out;
-  engine::log("lobby: the text \"%s\" is not a format for %zu number(s)", key, values.size());
-  return format;
-}
-
-const engine::JsonDocument* Answer(const CNotification& n) {
-  return static_cast<const engine::JsonDocument*>(n.data);
-}
-int ErrorCode(const CNotification& n) {
-  const engine::JsonDocument* json = Answer(n);
-  return json ? CHTTPRequest::GetIntFromJsonByKey(*json, "ErrorCode") : -1;
-}
-
-int UserId() { return static_cast<int>(CGamePlayer::getInstance()->CurrentUserID()); }
-const char* Session() { return CHTTPRequest::getInstance()->GetSessionValue().c_str(); }
-bool ScoresShown() { return CGameConfig::getInstance()->isShowScore(); }
-
-void SendUserAction(const WebAction& action) {
-  CHTTPRequest::getInstance()->SendAction(action,
-                                          FormatWebParameters(action.format, UserId(), Session()));
-}
-
-// Face pictures exist for ids below 41 and from 1000 to 1999.
-bool HasFacePicture(int faceId) { return faceId < 41 || (faceId >= 1000 && faceId <= 1999); }
-std::string FacePath(int faceId) { return "common/userface/" + std::to_string(faceId) + ".png"; }
-
-// Puts an armature of `name` on `parent` when its files are packaged.
-void AddArmature(engine::Node* parent, const std::string& folder, const std::string& name,
-                 const engine::Vec2& position, int z, const std::string& movement) {
-  if (parent == nullptr) return;
-  const std::string exportJson = folder + name + ".ExportJson";
-  if (!engine::FileUtils::getInstance()->isFileExist(exportJson)) return;  // not packaged
-  engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
-      folder + name + "0.png", folder + name + "0.plist", exportJson);
-  auto armature = engine::Armature::create(name);
-  armature->setPosition(position);
-  parent->addChild(armature, z);
-  if (movement.empty()) {
-    armature->getAnimation()->playWithIndex(0);
-  } else {
-    armature->getAnimation()->play(movement);
-  }
-}
 
 }  // namespace
 
@@ -176,11 +111,6 @@ void CLobbyScene::Unlisten() {
 
 std::shared_ptr<Widget> CLobbyScene::widget(const std::string& name) const {
   return root_ ? engine::ui::findWidget(root_.get(), name) : nullptr;
-}
-
-template <class T>
-std::shared_ptr<T> CLobbyScene::find(const std::string& name) const {
-  return std::dynamic_pointer_cast<T>(widget(name));
 }
 
 void CLobbyScene::bind(const std::string& name, Handler handler, bool zoom) {
@@ -249,9 +179,9 @@ bool CLobbyScene::init() {
   broadcast_.attach(widget("panel_chat"), find<engine::ui::Text>("lab_house"));
 
   if (!ScoresShown()) {
-    for (const char* name : {"btn_exchanges", "btn_task", "img_scorebg", "btn_pubnotice",
-                             "btnfenxiang", "btnmoregame", "img_chatbg", "btnservices", "btnbags",
-                             "btnRank"}) {
+    for (const char* name :
+         {"btn_exchanges", "btn_task", "img_scorebg", "btn_pubnotice", "btnfenxiang", "btnmoregame",
+          "img_chatbg", "btnservices", "btnbags", "btnRank"}) {
       SetWidgetVisibleStatus(widget(name).get(), false, false);
     }
   }
@@ -272,7 +202,12 @@ bool CLobbyScene::init() {
     auto button = widget(name);
     bottomPositions_.push_back(button ? button->getPosition() : engine::Vec2());
   }
-  if (auto list = widget("leftListView")) rankListHome_ = list->getPosition();
+  if (auto list = find<engine::ui::ListView>("leftListView")) {
+    rankListHome_ = list->getPosition();
+    // The layout's row is the model of the ranking rows; the list starts empty.
+    if (list->getItemCount() > 0) list->setItemModel(list->getItem(0)->clone());
+    list->removeAllItems();
+  }
 
   setKeypadEnabled(true);
   AddArmature(widget("img_icon").get(), "common/btnAnimation/", "btnAnimation", engine::Vec2(), 480,
@@ -336,12 +271,17 @@ void CLobbyScene::onEnterTransitionDidFinish() {
   bind("btn_quickstart", &CLobbyScene::menuCallbackGoto2);
   if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(false);
 
-  scheduleOnce("taskData", [](float) { CTaskData::getInstance()->sendRequestTaskDataMsg(); }, 0.8f);
+  scheduleOnce(
+      "taskData", [](float) { CTaskData::getInstance()->sendRequestTaskDataMsg(); }, 0.8f);
   CPropsData::getInstance()->requestProps();
-  schedule("exchangeTouch", [this](float) {
-    if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(true);
-  }, 0.5f);
-  schedule("pageIndicator", [this](float) { updatePageIndicator(); }, 0.2f);
+  schedule(
+      "exchangeTouch",
+      [this](float) {
+        if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(true);
+      },
+      0.5f);
+  schedule(
+      "pageIndicator", [this](float) { updatePageIndicator(); }, 0.2f);
 
   if (ScoresShown()) {
     SetWidgetVisibleStatus(widget("img_scorebg").get(), true, false);
@@ -379,8 +319,8 @@ void CLobbyScene::sendLobbyRequests() {
                                        PercentEncode(getRecommenderID()).c_str()));
   const WebAction& redeem = web_action::kQueryRedeemList;
   CHTTPRequest::getInstance()->SendAction(
-      redeem, FormatWebParameters(redeem.format, UserId(), Session(),
-                                  std::atoi(getChannelId().c_str())));
+      redeem,
+      FormatWebParameters(redeem.format, UserId(), Session(), std::atoi(getChannelId().c_str())));
   // The daily login bonus: its status first; a bonus left is claimed when it answers.
   if (ScoresShown()) CGameConfig::getInstance()->requestLoginBonusStatus();
 }
@@ -413,10 +353,10 @@ void CLobbyScene::slideEntryButtons() {
     item->stopAllActions();
     item->setPosition(home + engine::Vec2(kEntrySlide, 0));
     SetWidgetVisibleStatus(item.get(), true, false);
-    item->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.5f + 0.3f * static_cast<float>(tag)),
-         engine::EaseAction::create(engine::Easing::ExponentialOut,
-                                    engine::MoveTo::create(0.5f, home))}));
+    item->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f + 0.3f * static_cast<float>(tag)),
+                                  engine::EaseAction::create(engine::Easing::ExponentialOut,
+                                                             engine::MoveTo::create(0.5f, home))}));
   }
 }
 
@@ -432,10 +372,10 @@ void CLobbyScene::slideBottomButtons() {
       continue;
     }
     button->setPosition(bottomPositions_[i]);
-    button->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.1f * static_cast<float>(i)),
-         engine::EaseAction::create(engine::Easing::ExponentialOut,
-                                    engine::MoveTo::create(0.5f, home))}));
+    button->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.1f * static_cast<float>(i)),
+                                  engine::EaseAction::create(engine::Easing::ExponentialOut,
+                                                             engine::MoveTo::create(0.5f, home))}));
   }
 }
 
@@ -516,8 +456,9 @@ void CLobbyScene::showRoomListPanel(int mode) {
   SetWidgetVisibleStatus(shown.get(), true, false);
   const std::vector<tagGameServer> rooms =
       rooms_.PageRooms(classic ? CLobbyRoomList::kKindClassic : CLobbyRoomList::kKindWildcard);
-  CLobbyRoomPages::Fill(*shown, *roomPageModel_, rooms,
-                        [this](Widget* sender, TouchEventType type) { roomListBtnClick(sender, type); });
+  CLobbyRoomPages::Fill(
+      *shown, *roomPageModel_, rooms,
+      [this](Widget* sender, TouchEventType type) { roomListBtnClick(sender, type); });
   if (auto points = find<engine::ui::ListView>("pointlist"); points && pointModel_) {
     const float centre = shown->getPositionX() + shown->getContentSize().width * 0.5f;
     CLobbyRoomPages::BuildIndicator(*points, *pointModel_, shown->getPageCount(), centre);
@@ -634,7 +575,8 @@ void CLobbyScene::menuCallbackGoto2(Widget* sender, TouchEventType type) {
   showExitBox(false);
   PlaySEffect("EFFECTFILE_BTNCLICK");
   int32_t smallest = 0;
-  if (const tagGameServer* room = rooms_.QuickStart(CGamePlayer::getInstance()->m_lGold, &smallest)) {
+  if (const tagGameServer* room =
+          rooms_.QuickStart(CGamePlayer::getInstance()->m_lGold, &smallest)) {
     pressedRoom_ = nullptr;
     DoEnterRoom(*room);
     return;
@@ -653,404 +595,11 @@ void CLobbyScene::onRoomLoginAnswer(unsigned int serverId) {
   }
   leaving_ = true;
   setKeypadEnabled(false);
-  engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kSceneFadeSeconds, table));
+  engine::Director::getInstance()->replaceScene(
+      engine::FadeTransition::create(kSceneFadeSeconds, table));
 }
 
 void CLobbyScene::onRoomLoginFailed() {
   releaseRoomButton();
   MessageBox(Text("LoginRoom"));
-}
-
-// ---- Exit box, back key, logout ---------------------------------------------------------
-
-void CLobbyScene::showExitBox(bool visible) {
-  SetWidgetVisibleStatus(widget("panel_exitbg").get(), visible, false);
-  SetWidgetVisibleStatus(widget("panel_exit").get(), visible, visible);
-}
-
-void CLobbyScene::showExitMessageBox() {
-  auto box = widget("panel_exit");
-  if (box && box->isVisible()) {
-    showExitBox(false);
-    return;
-  }
-  showExitBox(true);
-  bind("btnExit", &CLobbyScene::menuCallbackExitLayerClose);
-  bind("btnCancel", &CLobbyScene::menuCallbackExitLayerClose);
-  bind("btnok", &CLobbyScene::menuCallbackExitLayerExit);
-  bind("btn2", &CLobbyScene::menuCallbackGoto2);
-  if (auto exchange = widget("btn1")) {
-    exchange->addTouchEventListener([this](Widget*, TouchEventType type) {
-      if (type != TouchEventType::Ended) return;
-      PlaySEffect("EFFECTFILE_BTNCLICK");
-      showExitBox(false);
-      MessageBox(Text(kTextNotOpen));  // the exchange scene is not part of this client
-    });
-  }
-}
-
-void CLobbyScene::menuCallbackExitLayerClose(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  PlaySEffect("EFFECTFILE_BTNCLICK");
-  showExitBox(false);
-}
-
-void CLobbyScene::menuCallbackExitLayerExit(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  PlaySEffect("EFFECTFILE_BTNCLICK");
-  setKeypadEnabled(false);
-  showExitBox(false);
-  leaveToStartScene();
-}
-
-void CLobbyScene::leaveToStartScene() {
-  if (leaving_) return;
-  leaving_ = true;
-  setKeypadEnabled(false);
-  engine::Director::getInstance()->replaceScene(
-      engine::FadeTransition::create(kSceneFadeSeconds, CStartScene::scene()));
-}
-
-void CLobbyScene::keyBackClicked() {
-  if (leaving_) return;
-  if (auto sender = widget("Panel_send"); sender && sender->isVisible()) {
-    showHornSender(false);
-    return;
-  }
-  if (getChildByTag(dialog::kTagNotificationLayerRelief)) return;
-  for (const auto& [tag, cleanup] : kBackKeyChildren) {
-    if (getChildByTag(tag)) {
-      if (tag == dialog::kTagLoadingLayer) releaseRoomButton();
-      removeChildByTag(tag, cleanup);
-      return;
-    }
-  }
-  if (mode_ != kModeMain) {
-    backNormalPanelClick(nullptr, TouchEventType::Ended);
-    return;
-  }
-  showExitMessageBox();
-}
-
-// ---- Horn -------------------------------------------------------------------------------
-
-void CLobbyScene::showHornSender(bool visible) {
-  SetWidgetVisibleStatus(widget("Panel_send").get(), visible, false);
-  if (!visible) {
-    if (auto input = find<engine::ui::TextField>("chatInput")) input->didNotSelectSelf();
-  }
-}
-
-void CLobbyScene::OnUserClickPanel(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  if (auto sender = widget("Panel_send"); sender && sender->isVisible()) {
-    showHornSender(false);
-    return;
-  }
-  showHornSender(true);
-  bind("btncancel", &CLobbyScene::menuCallbackExitLayerSendClose);
-  bind("btn_send", &CLobbyScene::OnUserChat);
-  if (auto count = find<engine::ui::Text>("Label_HornNum")) {
-    count->setText(Format("LBS_HornNum", {CPropsData::getInstance()->getHornNumber()}));
-  }
-  SetWidgetVisibleStatus(widget("img_allsend").get(), true, true);
-}
-
-void CLobbyScene::menuCallbackExitLayerSendClose(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  PlaySEffect("EFFECTFILE_BTNCLICK");
-  showHornSender(false);
-}
-
-void CLobbyScene::OnUserChat(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  PlaySEffect("EFFECTFILE_BTNCLICK");
-  auto input = find<engine::ui::TextField>("chatInput");
-  if (!input) return;
-  std::string text = input->getText();
-  switch (horn::PrepareText(text)) {
-    case horn::Check::TooShort:
-      MessageBox(Text("GAS_UserChatTooShort"));
-      return;
-    case horn::Check::TooLong:
-      MessageBox(Text("GAS_UserChatTooLong"));
-      input->setText("");
-      return;
-    case horn::Check::Ok:
-      break;
-  }
-  if (!CPropsData::getInstance()->OnUserCanUsesHorn()) {
-    MessageBox(Text("GAS_UserChat"));  // no horn to use
-    return;
-  }
-  CGamePlayer* player = CGamePlayer::getInstance();
-  std::string nickname(player->m_szNickName, strnlen(player->m_szNickName, sizeof player->m_szNickName));
-  GBKToUTF8(nickname);
-  auto* message = new net_send::CGfUserProp();
-  horn::FillBody(nickname, text, message->body);
-  message->SendSelfToNetwork();
-  input->setText("");
-  showHornSender(false);
-}
-
-// ---- Notifications ----------------------------------------------------------------------
-
-void CLobbyScene::Notify(CNotification* notification) {
-  if (notification == nullptr || !root_) return;
-  CNotification& n = *notification;
-  switch (n.id) {
-    case EN_NOTIFY_USER_WEALTH_CHANGED:
-      showChips();
-      return;
-    case EN_NOTIFY_TASK_TIPS:
-      onTaskTips();
-      return;
-    case EN_NOTIFY_MISSION_LIST:
-      if (n.size == 20 || n.size == 4) bankruptcyCheck();
-      return;
-    case EN_NOTIFY_MISSION_REWARD:
-      if (n.size != 0) {
-        (new net_send::CPureNetOutMessage<21, 1>())->SendSelfToNetwork();
-        CGamePlayer::getInstance()->requestUpdateUserWealthInfo();
-      } else {
-        MessageBox(Text("GetRelief"));
-      }
-      return;
-    case EN_NOTIFY_PRIVILEGE_INFO: {
-      if (!CPropsData::getInstance()->isVIP()) return;
-      if (auto name = find<engine::ui::Text>("lab_usrname")) name->setTextColor(kVipNameColour);
-      SetWidgetVisibleStatus(widget("img_vipicon").get(), true, false);
-      const int seconds = CPropsData::getInstance()->getVipRemainTimes();
-      const int days = seconds / 86400;
-      const std::string remain = Format("VIP_VIPRemainDay", {days, days > 0 ? 0 : seconds / 3600});
-      if (auto time = find<Button>("btn_username")) {
-        time->setTitleText(remain);
-        SetWidgetVisibleStatus(time.get(), true, false);
-      }
-      if (auto tips = widget("img_viptips")) {
-        if (auto label = engine::ui::findWidgetAs<engine::ui::Text>(tips.get(), "lab_viptips")) {
-          label->setText(remain);
-        }
-        SetWidgetVisibleStatus(tips.get(), true, false);
-        scheduleOnce("vipTips", [this](float) {
-          SetWidgetVisibleStatus(widget("img_viptips").get(), false, false);
-        }, 3.0f);
-      }
-      return;
-    }
-    case EN_NOTIFY_LOBBY_ENTERED:
-      vipSeconds_ = CPropsData::getInstance()->getVipRemainTimes();
-      if (vipSeconds_ <= 1800) removeChildByTag(dialog::kTagNotificationLayer, true);
-      schedule("vipCountdown", [this](float) {
-        if (--vipSeconds_ > 1800) return;
-        CPropsData::getInstance()->setCurrVipTimeSeds(vipSeconds_);
-        unschedule("vipCountdown");
-        engine::log("lobby: the VIP renewal offer is not part of this client");
-      }, 1.0f);
-      return;
-    case EN_NOTIFY_WEB_CREDIT_INFO:
-      onCreditInfo(n);
-      return;
-    case EN_NOTIFY_REFRESH_WEALTH:
-      showChips();
-      showCredit();
-      return;
-    case EN_NOTIFY_LOGIN_BONUS_READY:
-      showChips();
-      showCredit();
-      onLoginBonus(n.size);
-      return;
-    case EN_NOTIFY_SYSTEM_MESSAGE:
-      broadcast_.show();
-      return;
-    case EN_NOTIFY_WEB_EXCHANGE_RANK:
-      fillExchangeRankList(n);
-      return;
-    case EN_NOTIFY_WEB_REBATE_INFO:
-      onRebateInfo(n);
-      return;
-    case EN_NOTIFY_WEB_FIRST_LOGIN:
-      onFirstLoginAnswer(n);
-      return;
-    case EN_NOTIFY_NOTICE_CLOSED:
-      if (n.size == 10) SendUserAction(web_action::kQueryRebateInfo);
-      return;
-    case EN_NOTIFY_CARD_RECORD_CHANGED:
-      SendUserAction(web_action::kIsFirstTimeLogin);
-      return;
-    case EN_NOTIFY_ACTIVITIES_READY:
-      if (auto notice = widget("btn_pubnotice")) {
-        auto tips = engine::ui::findWidget(notice.get(), "tips");
-        auto num = engine::ui::findWidgetAs<engine::ui::Text>(notice.get(), "num");
-        if (num) num->setText(std::to_string(static_cast<int>(n.size) - 1));
-        if (tips) tips->setVisible(n.size > 1);
-      }
-      return;
-    case EN_NOTIFY_THIRD_LOGOUT:
-      scheduleOnce("thirdLogout", [this](float) {
-        leaveToStartScene();
-        CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_LOGOUT, nullptr, false, 0));
-      }, 1.0f);
-      return;
-    case EN_NOTIFY_WEBVIEW_CLOSED:
-      CGamePlayer::getInstance()->requestUpdateUserWealthInfo();
-      CPropsData::getInstance()->requestProps();
-      CMessageCenter::SendNotify(
-          CNotification::Create(EN_NOTIFY_SPRING_ACTIVE, nullptr, false, static_cast<unsigned>(-1)));
-      return;
-    case EN_NOTIFY_LOGIN_ROOM_OK:
-      onRoomLoginAnswer(n.size);
-      return;
-    case EN_NOTIFY_LOGIN_ROOM_FAILED:
-      if (!leaving_) onRoomLoginFailed();
-      return;
-    case EN_NOTIFY_INFO_CHANGED:
-      refreshUserInfo();
-      return;
-    case EN_NOTIFY_WEB_PHYSICAL_LIST:
-    case EN_NOTIFY_WEB_LOTTERY_ORDERS:
-    case EN_NOTIFY_BUY_RESULT:
-    case EN_NOTIFY_MATCH_LIST:
-    case EN_NOTIFY_MATCH_COME:
-    case EN_NOTIFY_MATCH_SIGNUP:
-      // The exchange, shop and match screens that use these are not part of this client.
-      return;
-    default:
-      return;
-  }
-}
-
-void CLobbyScene::onTaskTips() {
-  auto task = widget("btn_task");
-  if (task) {
-    const int finished = CTaskData::getInstance()->checkAllTaskFinishTips();
-    if (auto tips = engine::ui::findWidget(task.get(), "tips")) tips->setVisible(finished > 0);
-    if (auto num = engine::ui::findWidgetAs<engine::ui::Text>(task.get(), "num")) {
-      num->setText(std::to_string(finished));
-    }
-  }
-  // The first-recharge offer, while it runs.
-  if (!ScoresShown() || CTaskData::getInstance()->checkFirstRechargeEnd()) return;
-  auto offer = widget("img_frechargebg");
-  if (!offer || offer->isVisible()) return;
-  SetWidgetVisibleStatus(offer.get(), true, false);
-  bindNotOpen("btn_firstrecharge");
-  AddArmature(offer.get(), "lobby/firstrecharge/", "firstrecharge", engine::Vec2(), 0, "below");
-  AddArmature(widget("btn_firstrecharge").get(), "lobby/firstrecharge/", "firstrecharge",
-              engine::Vec2(3, -3), 0, "above");
-}
-
-void CLobbyScene::onLoginBonus(unsigned int stage) {
-  CGameConfig* config = CGameConfig::getInstance();
-  if (stage == 1 && config->getLoginBonusCount() > 0) {
-    chipsBeforeBonus_ = CGamePlayer::getInstance()->m_lGold;
-    config->requestLoginBonusConfig();
-    return;
-  }
-  if (stage == 2) {
-    const int64_t gained = CGamePlayer::getInstance()->m_lGold - chipsBeforeBonus_;
-    if (gained > 0) MessageBox(Format(kTextLoginBonus, {gained}));
-  }
-}
-
-void CLobbyScene::onFirstLoginAnswer(const CNotification& n) {
-  CGameConfig* config = CGameConfig::getInstance();
-  if (ScoresShown() && ErrorCode(n) == 0 && config->getGuideState() == 1) {
-    MessageBox(Text("NewUserPrize"));
-    config->setGuideState(3);
-  } else {
-    config->setGuideState(0);
-  }
-}
-
-void CLobbyScene::onRebateInfo(const CNotification& n) {
-  const engine::JsonDocument* json = Answer(n);
-  const rapidjson::Value* data = json ? engine::jsonArray(*json, "Data") : nullptr;
-  if (data == nullptr) return;
-  for (const rapidjson::Value& entry : data->GetArray()) {
-    if (entry.IsString()) MessageBox(entry.GetString());  // only the first one shows
-  }
-}
-
-void CLobbyScene::onCreditInfo(const CNotification& n) {
-  const int code = ErrorCode(n);
-  if (code == 0) {
-    CGamePlayer::getInstance()->m_lCredit = CHTTPRequest::GetIntFromJsonByKey(*Answer(n), "Data");
-    showCredit();
-  } else if (n.size == 20 || n.size == 4) {
-    bankruptcyCheck();
-  }
-}
-
-void CLobbyScene::bankruptcyCheck() {
-  CGamePlayer* player = CGamePlayer::getInstance();
-  if (static_cast<int64_t>(player->m_lGold) + player->m_lBankGold >= 1000) return;
-  if (getChildByTag(kTagTaskScene) || getChildByTag(dialog::kTagPackageLayer)) return;
-  if (CAppStatus::App()->GetRejoinServer() != 0) return;
-  // One relief notice at a time: a second check while one is up adds nothing.
-  if (getChildByTag(dialog::kTagNotificationLayerRelief) ||
-      getChildByTag(dialog::kTagNotificationLayer)) {
-    return;
-  }
-  const char* text = nullptr;
-  for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
-    if (task.dwTaskID == 5099 && task.cbState == 3) text = "prompt_buy_newbit";
-  }
-  if (text == nullptr) {
-    for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
-      if (task.dwTaskID == 9000 && task.cbState == 3) text = "prompt_jiujijin";
-    }
-  }
-  // The relief and purchase notices are not part of this client: their text is shown.
-  if (text != nullptr) MessageBox(Text(text));
-}
-
-void CLobbyScene::showEmptyRanking() {
-  SetWidgetVisibleStatus(widget("img_emptylogo").get(), true, false);
-  if (auto list = widget("leftListView")) {
-    list->stopAllActions();
-    list->setPosition(rankListHome_);
-    list->runAction(engine::EaseAction::create(
-        engine::Easing::SineOut, engine::MoveBy::create(0.5f, engine::Vec2(0, -260))));
-  }
-}
-
-void CLobbyScene::fillExchangeRankList(const CNotification& n) {
-  auto list = find<engine::ui::ListView>("leftListView");
-  const engine::JsonDocument* json = Answer(n);
-  const rapidjson::Value* data = json ? engine::jsonArray(*json, "Data") : nullptr;
-  if (!list || data == nullptr || ErrorCode(n) != 0) return;
-  if (!list->getItemModel() && list->getItemCount() > 0) {
-    list->setItemModel(list->getItem(0)->clone());
-  }
-  list->removeAllItems();
-  for (const rapidjson::Value& entry : data->GetArray()) {
-    if (!entry.IsObject()) continue;
-    list->pushBackDefaultItem();
-    Widget* row = list->getItem(list->getItemCount() - 1);
-    if (row == nullptr) break;
-    const int rank = CHTTPRequest::GetIntFromJsonByKey(entry, "Rank");
-    auto medal = engine::ui::findWidgetAs<engine::ui::ImageView>(row, "numch");
-    auto number = engine::ui::findWidgetAs<engine::ui::Text>(row, "num");
-    const bool medalled = rank >= 1 && rank <= 3 && medal &&
-                          medal->loadTexture("lobby/" + std::to_string(rank) + ".png");
-    if (medal) medal->setVisible(medalled);
-    if (number) number->setText(medalled ? "" : std::to_string(rank));
-    const int face = CHTTPRequest::GetIntFromJsonByKey(entry, "FaceID");
-    if (auto head = engine::ui::findWidgetAs<engine::ui::ImageView>(row, "userhead");
-        head && HasFacePicture(face)) {
-      head->loadTexture(FacePath(face));
-    }
-    if (auto name = engine::ui::findWidgetAs<engine::ui::Text>(row, "labelname")) {
-      name->setText(CHTTPRequest::GetStringFromJsonByKey(entry, "NickName"));
-    }
-    if (auto info = engine::ui::findWidgetAs<engine::ui::Text>(row, "labelinfo")) {
-      info->setText(CHTTPRequest::GetStringFromJsonByKey(entry, "Info"));
-    }
-  }
-  SetWidgetVisibleStatus(widget("img_emptylogo").get(), list->getItemCount() == 0, false);
-  list->stopAllActions();
-  list->setPosition(rankListHome_);
-  list->runAction(engine::EaseAction::create(engine::Easing::SineOut,
-                                             engine::MoveBy::create(0.5f, engine::Vec2(0, -297))));
 }

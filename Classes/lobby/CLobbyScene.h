@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/CNotification.h"
+#include "engine/gfx/Geometry.h"
 #include "engine/gfx/Layer.h"
 #include "engine/gfx/SceneNode.h"
-#include "engine/gfx/Geometry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
@@ -79,7 +79,9 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   void Listen();
   void Unlisten();
   template <class T>
-  std::shared_ptr<T> find(const std::string& name) const;
+  std::shared_ptr<T> find(const std::string& name) const {
+    return std::dynamic_pointer_cast<T>(widget(name));
+  }
   using Handler = void (CLobbyScene::*)(engine::ui::Widget*, engine::ui::TouchEventType);
   void bind(const std::string& name, Handler handler, bool zoom = false);
   // A button whose screen is not in this client: it plays the click and shows a toast.
@@ -114,7 +116,7 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   CLobbyRoomList rooms_;
   CLobbyBroadcast broadcast_;
   std::shared_ptr<engine::ui::TouchGroup> group_;
-  std::shared_ptr<engine::ui::Widget> root_;  // "panel_lobby"
+  std::shared_ptr<engine::ui::Widget> root_;           // "panel_lobby"
   std::shared_ptr<engine::ui::Widget> roomPageModel_;  // a pristine first page of a room list
   std::shared_ptr<engine::ui::Widget> pointModel_;     // a pristine page-indicator item
   std::shared_ptr<engine::ui::PageView> shownPages_;   // the room list being shown

@@ -30,8 +30,7 @@ Check PrepareText(std::string& text) {
   return Check::Ok;
 }
 
-void FillBody(const std::string& nicknameUtf8, const std::string& textUtf8,
-              CMD_GF_UserProp& body) {
+void FillBody(const std::string& nicknameUtf8, const std::string& textUtf8, CMD_GF_UserProp& body) {
   std::memset(&body, 0, sizeof body);
   // The three words as the room server reads them: prop 224, one horn, value 257.
   body.dwTargetUserID = kPropHorn;

@@ -22,7 +22,6 @@ Check PrepareText(std::string& text);
 
 // The body of the prop-use message: the u32 224, the u16 1, the u16 257, then
 // "nickname:text" in GBK, zero-padded.
-void FillBody(const std::string& nicknameUtf8, const std::string& textUtf8,
-              CMD_GF_UserProp& body);
+void FillBody(const std::string& nicknameUtf8, const std::string& textUtf8, CMD_GF_UserProp& body);
 
 }  // namespace horn

@@ -108,28 +108,11 @@ void RenderTarget::beginFrame(const Color4B& clear) {
   ++g_frame;
   clipStack_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  clearColor_ = clear;
-  clearPending_ = true;
-  // An offscreen frame usually starts with an opaque picture over all of it (the table's
-  // background): the clear waits for the first drawing, which may make it needless.
-  if (!surface_ || !fastPaths_) settleClear(false);
-}
-
-void RenderTarget::settleClear(bool coveredWhole) const {
-  if (!clearPending_) return;
-  clearPending_ = false;
-  if (coveredWhole) return;
-  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
 }
 
-bool RenderTarget::coversWhole(const SDL_Rect& box) const {
-  return clipStack_.empty() && box.x <= 0 && box.y <= 0 && box.x + box.w >= getPixelWidth() &&
-         box.y + box.h >= getPixelHeight();
-}
-
 void RenderTarget::endFrame() {
-  settleClear(false);
   if (windowed_) SDL_RenderPresent(renderer_);
 }
 
@@ -138,9 +121,13 @@ void RenderTarget::drawTexture(Texture& texture, const Rect& source, bool rotate
   if (state.opacity == 0 || !texture.getSurface()) return;
   SDL_Texture* gpu = texture.gpuTexture(id_);
   if (!gpu) {
-    // Uploaded in the renderer's own format, so drawing it takes the fast blits.
-    SDL_Surface* native = texture.nativeSurface();
+    // Uploaded in the renderer's own format, so drawing it takes the fast blits. Only an
+    // offscreen target reads those pixels again (its own drawing): others take a copy.
+    SDL_Surface* native =
+        surface_ ? texture.nativeSurface()
+                 : SDL_ConvertSurfaceFormat(texture.getSurface(), SDL_PIXELFORMAT_ARGB8888, 0);
     gpu = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
+    if (native && !surface_) SDL_FreeSurface(native);
     if (!gpu) {
       log("RenderTarget: cannot upload a texture: %s", SDL_GetError());
       return;
@@ -168,7 +155,6 @@ void RenderTarget::drawTexture(Texture& texture, const Rect& source, bool rotate
       ++drawCount_;
       return;
     }
-    settleClear(false);
     // Blending a pixel of full alpha gives the pixel itself: an opaque picture drawn at
     // full opacity is a plain copy.
     const bool copy = fastPaths_ && color.a == 255 && texture.isOpaque();
@@ -179,7 +165,6 @@ void RenderTarget::drawTexture(Texture& texture, const Rect& source, bool rotate
     ++drawCount_;
     return;
   }
-  settleClear(false);
   SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
   // The vertices carry the tint.
   SDL_SetTextureColorMod(gpu, 255, 255, 255);
@@ -244,13 +229,10 @@ void RenderTarget::fillRect(const Rect& quad, const Color4B& color, const DrawSt
     const SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                          std::fabs(p1.y - p0.y)};
     if (surface_ && fastPaths_ && color.a != 255 && SoftwareBlend::agreesWithSdl()) {
-      settleClear(false);
       blendFill(rect, color);
       ++drawCount_;
       return;
     }
-    settleClear(color.a == 255 && rect.x <= 0 && rect.y <= 0 &&
-                coversWhole(SDL_Rect{0, 0, int(rect.x + rect.w), int(rect.y + rect.h)}));
     // An opaque fill needs no blending (the full-screen backgrounds).
     SDL_SetRenderDrawBlendMode(renderer_,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -260,7 +242,6 @@ void RenderTarget::fillRect(const Rect& quad, const Color4B& color, const DrawSt
     ++drawCount_;
     return;
   }
-  settleClear(false);
   const Vec2 corners[4] = {Vec2(q.getMinX(), q.getMinY()), Vec2(q.getMaxX(), q.getMinY()),
                            Vec2(q.getMaxX(), q.getMaxY()), Vec2(q.getMinX(), q.getMaxY())};
   SDL_Vertex v[4];
@@ -318,7 +299,6 @@ bool RenderTarget::copyOffscreen(Texture& texture, const SDL_Rect& src, const SD
   const bool plain = (color.r & color.g & color.b & color.a) == 255;
   if (box.w == src.w && box.h == src.h) {
     if (!plain) return false;  // tinted or faded: SDL's modulating blitters
-    settleClear(texture.isOpaque() && coversWhole(box));
     SDL_RenderFlush(renderer_);
     SoftwareBlend::copyRect(native, src, surface_, box.x, box.y, !texture.isOpaque());
     return true;
@@ -326,7 +306,6 @@ bool RenderTarget::copyOffscreen(Texture& texture, const SDL_Rect& src, const SD
   const ScaledCopyCache::Copy* scaled =
       texture.scaledCopies().find(native, src.x, src.y, src.w, src.h, box.w, box.h, g_frame);
   if (!scaled) return false;
-  settleClear(plain && scaled->opaque && coversWhole(box));
   SDL_RenderFlush(renderer_);
   SDL_Rect whole{0, 0, box.w, box.h};
   if (plain) {
@@ -385,7 +364,6 @@ void RenderTarget::applyClip() {
 }
 
 SDL_Surface* RenderTarget::readPixels() const {
-  settleClear(false);
   const int w = getPixelWidth(), h = getPixelHeight();
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;

@@ -5,6 +5,11 @@
 // Two kinds: offscreen (a software renderer drawing into memory; needs no display) and
 // windowed (the renderer of a Window). Any frame can be saved as a PNG.
 //
+// An offscreen target draws the common cases itself, to the very bytes SDL would give
+// but several times faster (SoftwareBlend): half-transparent fills, and unmirrored
+// axis-aligned pictures lying whole inside the clip box - as they are, or scaled through
+// the texture's kept scaled copies (ScaledCopyCache). Everything else goes through SDL.
+//
 // The running scene draws into the "current" target when the director renders; with no
 // current target nothing is drawn (tests of nodes need none).
 //
@@ -81,8 +86,8 @@ class RenderTarget {
   uint64_t getDrawCount() const { return drawCount_; }
 
   // Faster ways to the same pixels, on by default: pictures without any transparent
-  // pixel are copied rather than blended, and an offscreen target blends its
-  // half-transparent fills itself. Off, everything goes through SDL's own drawing (tests
+  // pixel are copied rather than blended, and an offscreen target draws what it can
+  // itself (above). Off, everything goes through SDL's own drawing (tests and benchmarks
   // compare the two).
   void setFastPathsEnabled(bool on) { fastPaths_ = on; }
   bool areFastPathsEnabled() const { return fastPaths_; }
@@ -91,10 +96,6 @@ class RenderTarget {
   RenderTarget() = default;
   void initRenderer();
   void applyClip();
-  // Clears the frame if beginFrame's clear still waits, unless the drawing about to happen
-  // covers the whole target opaquely. Const: readPixels needs the clear too.
-  void settleClear(bool coveredWhole) const;
-  bool coversWhole(const SDL_Rect& box) const;
   // Offscreen only: the pixels drawing may touch (surface and clip box).
   SDL_Rect drawableBox() const;
   // Offscreen only: a half-transparent fill of a pixel rectangle, blended here.
@@ -112,8 +113,6 @@ class RenderTarget {
   std::vector<Rect> clipStack_;  // in pixels
   uint64_t drawCount_ = 0;
   bool fastPaths_ = true;
-  mutable bool clearPending_ = false;
-  Color4B clearColor_{0, 0, 0, 255};
 };
 
 }  // namespace engine

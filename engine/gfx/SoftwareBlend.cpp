@@ -142,7 +142,8 @@ bool checkAgainstSdl() {
     SDL_BlitSurface(source, &part, theirs, &at);
     SoftwareBlend::copyRect(source, part, ours, 3, 0, true);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    const Color4B fills[] = {{255, 0, 128, 1}, {10, 200, 255, 128}, {0, 0, 0, 200}, {77, 255, 3, 254}};
+    const Color4B fills[] = {
+        {255, 0, 128, 1}, {10, 200, 255, 128}, {0, 0, 0, 200}, {77, 255, 3, 254}};
     for (int i = 0; i < 4; ++i) {
       const SDL_Rect box{i * 7, i * 60, 233, 70};
       SDL_SetRenderDrawColor(renderer, fills[i].r, fills[i].g, fills[i].b, fills[i].a);

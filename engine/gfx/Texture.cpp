@@ -80,7 +80,8 @@ void Texture::replacePixels(SDL_Surface* surface) {
 SDL_Surface* Texture::nativeSurface() {
   if (!native_ && surface_) {
     native_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!native_) log("Texture: cannot convert a %dx%d picture: %s", width_, height_, SDL_GetError());
+    if (!native_)
+      log("Texture: cannot convert a %dx%d picture: %s", width_, height_, SDL_GetError());
   }
   return native_;
 }

@@ -44,6 +44,13 @@ AutoPlayStep AutoPlayStep::Back(std::string why) {
   return step;
 }
 
+AutoPlayStep AutoPlayStep::GiveUp(std::string why) {
+  AutoPlayStep step;
+  step.kind = Kind::GiveUp;
+  step.why = std::move(why);
+  return step;
+}
+
 uint16_t CAutoPlayDecider::ChooseRoom(const std::vector<AutoRoom>& rooms, int64_t gold) {
   uint16_t preferred = 0;
   uint16_t admitted = 0;
@@ -86,8 +93,7 @@ AutoPlayStep CAutoPlayDecider::DecideStart(const AutoPlayView& view, double now)
   if (Has(view, "btn_upgradenext")) {
     return AutoPlayStep::Tap("btn_upgradenext", "upgrade later");
   }
-  if (Has(view, "btnstart") &&
-      (startTouchedAt_ < 0 || now - startTouchedAt_ >= kRetrySeconds)) {
+  if (Has(view, "btnstart") && (startTouchedAt_ < 0 || now - startTouchedAt_ >= kRetrySeconds)) {
     startTouchedAt_ = now;
     return AutoPlayStep::Tap("btnstart", "log in with the device account");
   }
@@ -96,6 +102,13 @@ AutoPlayStep CAutoPlayDecider::DecideStart(const AutoPlayView& view, double now)
 
 AutoPlayStep CAutoPlayDecider::DecideLobby(const AutoPlayView& view, double now) {
   if (view.secondsOnScreen < kLobbySettleSeconds) return AutoPlayStep::Wait("lobby opening");
+  const bool classicListed =
+      std::any_of(view.rooms.begin(), view.rooms.end(), [](const AutoRoom& room) {
+        return room.kind == kClassicKind && room.sort <= kLastOrdinaryRoom;
+      });
+  if (classicListed && ChooseRoom(view.rooms, view.gold) == 0) {
+    return AutoPlayStep::GiveUp("no classic room admits " + std::to_string(view.gold) + " chips");
+  }
   if (Has(view, "btn2")) {
     roomTouchedAt_ = now;
     return AutoPlayStep::Tap("btn2", "quick start");

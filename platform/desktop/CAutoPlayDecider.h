@@ -34,7 +34,7 @@ struct AutoRoom {
 
 struct AutoPlayView {
   AutoScreen screen = AutoScreen::Unknown;
-  double secondsOnScreen = 0;    // game time since this screen appeared
+  double secondsOnScreen = 0;       // game time since this screen appeared
   std::set<std::string> touchable;  // named controls that a touch would reach now
 
   // Lobby: the room buttons a touch reaches now (their tags), and the model's rooms.
@@ -53,7 +53,7 @@ struct AutoPlayView {
 };
 
 struct AutoPlayStep {
-  enum class Kind { Wait, Tap, TapRoom, PressBack };
+  enum class Kind { Wait, Tap, TapRoom, PressBack, GiveUp };
   Kind kind = Kind::Wait;
   std::string widget;     // Tap: the control's name
   uint16_t serverId = 0;  // TapRoom: the tag of the room button
@@ -63,6 +63,8 @@ struct AutoPlayStep {
   static AutoPlayStep Tap(std::string widget, std::string why);
   static AutoPlayStep TapRoom(uint16_t serverId, std::string why);
   static AutoPlayStep Back(std::string why);
+  // Nothing a player could touch leads on (`why` says what blocks the way).
+  static AutoPlayStep GiveUp(std::string why);
 };
 
 class CAutoPlayDecider {

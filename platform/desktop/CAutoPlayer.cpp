@@ -20,17 +20,17 @@
 namespace {
 
 constexpr EN_NOTIFY_ID kListened[] = {
-    EN_NOTIFY_SEND_CARD,  EN_NOTIFY_LAND_SCORE,  EN_NOTIFY_GRAB_LANDLORD,
-    EN_NOTIFY_BRIGHT_START, EN_NOTIFY_GAME_START, EN_NOTIFY_OUT_CARD,
-    EN_NOTIFY_PASS_CARD,  EN_NOTIFY_GAME_END,    EN_NOTIFY_USER_RETURN,
+    EN_NOTIFY_SEND_CARD,    EN_NOTIFY_LAND_SCORE,   EN_NOTIFY_GRAB_LANDLORD,
+    EN_NOTIFY_BRIGHT_START, EN_NOTIFY_GAME_START,   EN_NOTIFY_OUT_CARD,
+    EN_NOTIFY_PASS_CARD,    EN_NOTIFY_GAME_END,     EN_NOTIFY_USER_RETURN,
     EN_NOTIFY_USER_TRUSTEE, EN_NOTIFY_LOGON_FAILED, EN_NOTIFY_LOGIN_ROOM_FAILED,
 };
 
 // The controls the decider may ask for.
 const std::vector<std::string> kControls = {
-    "btnstart",   "btn_upgradenext", "item2",      "btn2",       "btnready",
-    "btn_start_0", "btn_call_0",     "btn_call_1", "btn_grab_0", "btn_grab_1",
-    "btn_play",   "btn_pass",        "btn_help",   "btntrust",   "btncanceltrust",
+    "btnstart",    "btn_upgradenext", "item2",      "btn2",       "btnready",
+    "btn_start_0", "btn_call_0",      "btn_call_1", "btn_grab_0", "btn_grab_1",
+    "btn_play",    "btn_pass",        "btn_help",   "btntrust",   "btncanceltrust",
 };
 constexpr int kRoomButtonsPerPage = 4;
 constexpr uint8_t kFullDeal = 17;
@@ -54,8 +54,7 @@ std::vector<std::shared_ptr<engine::ui::Widget>> RoomButtons(const engine::Node*
 
 }  // namespace
 
-CAutoPlayer::CAutoPlayer(int hands, AutoPlayMode mode, CScreenshotSaver* shots,
-                         LineSink progress)
+CAutoPlayer::CAutoPlayer(int hands, AutoPlayMode mode, CScreenshotSaver* shots, LineSink progress)
     : hands_(hands), decider_(mode), shots_(shots), progress_(std::move(progress)) {
   CMessageCenter* hub = CMessageCenter::getInstance();
   for (EN_NOTIFY_ID id : kListened) hub->AddListenner(id, this);
@@ -70,13 +69,16 @@ std::string CAutoPlayer::Describe() const {
   const std::string played =
       " (" + std::to_string(handsPlayed_) + " of " + std::to_string(hands_) + " hands played)";
   switch (screen_) {
-    case AutoScreen::Start: return "on the start scene" + played;
-    case AutoScreen::Lobby: return "in the lobby" + played;
+    case AutoScreen::Start:
+      return "on the start scene" + played;
+    case AutoScreen::Lobby:
+      return "in the lobby" + played;
     case AutoScreen::Table:
-      return "at the table, hand " + std::to_string(std::min(handsPlayed_ + 1, hands_)) +
-             " of " + std::to_string(hands_);
+      return "at the table, hand " + std::to_string(std::min(handsPlayed_ + 1, hands_)) + " of " +
+             std::to_string(hands_);
     case AutoScreen::PlaceholderStart:
-    case AutoScreen::Unknown: break;
+    case AutoScreen::Unknown:
+      break;
   }
   return "with no scene running" + played;
 }
@@ -97,8 +99,14 @@ void CAutoPlayer::Notify(CNotification* n) {
       const auto* error = static_cast<const net_recv::CGpLogonError*>(n->data);
       std::string text = error != nullptr ? error->szText : "";
       GBKToUTF8(text);
-      engine::log("autoplay: the logon was refused (%d): %s",
-                  error != nullptr ? error->head.lErrorCode : -1, text.c_str());
+      const int code = error != nullptr ? error->head.lErrorCode : -1;
+      engine::log("autoplay: the logon was refused (%d): %s", code, text.c_str());
+      // The start scene answers some refusals with another logon; past that nothing a
+      // player touches helps.
+      if (++logonRefusals_ >= kMaxLogonRefusals) {
+        Stop(State::Failed, "the logon was refused " + std::to_string(logonRefusals_) +
+                                " times, last (" + std::to_string(code) + "): " + text);
+      }
       return;
     }
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
@@ -180,7 +188,7 @@ void CAutoPlayer::Update(float dt) {
   }
   WatchPictures(info, dt);
   if (state_ != State::Running) return;
-  if (resultPicturePending_ == false && handsPlayed_ >= hands_) {
+  if (!resultPicturePending_ && handsPlayed_ >= hands_) {
     progress_("ddz: autoplay done: " + std::to_string(handsPlayed_) + " hands, " +
               std::to_string(wins_) + " won, " + std::to_string(handsPlayed_ - wins_) +
               " lost, gold " + std::to_string(CGamePlayer::getInstance()->m_lGold));
@@ -191,6 +199,10 @@ void CAutoPlayer::Update(float dt) {
   if (now_ < nextLook_ || !info.built || dealPicturePending_) return;
   nextLook_ = now_ + kLookInterval;
   const AutoPlayStep step = decider_.Decide(BuildView(info), now_);
+  if (step.kind == AutoPlayStep::Kind::GiveUp) {
+    Stop(State::Failed, step.why + " " + Describe());
+    return;
+  }
   if (step.kind != AutoPlayStep::Kind::Wait && Execute(step, info)) {
     nextLook_ = now_ + kPauseAfterTouch;
   }
@@ -211,8 +223,7 @@ AutoPlayView CAutoPlayer::BuildView(const ScreenInfo& info) const {
     }
     for (const tagGameServer& room : game->m_vecGameServer) {
       view.rooms.push_back(AutoRoom{room.wServerID, room.wKindID, room.wSortID,
-                                    CLobbyRoomList::MinGold(room),
-                                    CLobbyRoomList::MaxGold(room)});
+                                    CLobbyRoomList::MinGold(room), CLobbyRoomList::MaxGold(room)});
     }
   }
   if (info.screen == AutoScreen::Table) {
@@ -220,7 +231,8 @@ AutoPlayView CAutoPlayer::BuildView(const ScreenInfo& info) const {
     view.gameStatus = game->m_bGameStatus;
     uint16_t chair = 0;
     if (OwnChair(chair)) {
-      const int count = std::min<int>(table.m_vwPlayingCardsCount[chair], CGameTable::kMaxHandCards);
+      const int count =
+          std::min<int>(table.m_vwPlayingCardsCount[chair], CGameTable::kMaxHandCards);
       view.hand.assign(table.m_bHandCardData[chair], table.m_bHandCardData[chair] + count);
       view.ownTurn = table.m_wCurrentUser == chair;
     }
@@ -259,6 +271,7 @@ bool CAutoPlayer::Execute(const AutoPlayStep& step, const ScreenInfo& info) {
       driver.pressBack();
       return true;
     case AutoPlayStep::Kind::Wait:
+    case AutoPlayStep::Kind::GiveUp:
       break;
   }
   return false;
@@ -275,8 +288,8 @@ void CAutoPlayer::WatchPictures(const ScreenInfo& info, float) {
   const bool pictures = shots_ != nullptr && shots_->Enabled();
   if (dealPicturePending_) {
     UIPoker* hand = info.table != nullptr ? info.table->handView() : nullptr;
-    const bool dealt = hand != nullptr && hand->getCardCount() >= kFullDeal &&
-                       hand->pendingMoveCount() == 0;
+    const bool dealt =
+        hand != nullptr && hand->getCardCount() >= kFullDeal && hand->pendingMoveCount() == 0;
     if (dealt || now_ - dealSince_ >= kDealPictureLatest) TakeDealPicture();
   }
   if (resultPicturePending_) {
@@ -285,7 +298,8 @@ void CAutoPlayer::WatchPictures(const ScreenInfo& info, float) {
         if (panel->isShownInTree()) resultPanelSince_ = now_;
       }
     }
-    const bool panelShown = resultPanelSince_ >= 0 && now_ - resultPanelSince_ >= kResultPictureDelay;
+    const bool panelShown =
+        resultPanelSince_ >= 0 && now_ - resultPanelSince_ >= kResultPictureDelay;
     if (panelShown || now_ - resultSince_ >= kResultPictureLatest) {
       resultPicturePending_ = false;
       if (pictures) shots_->Save("hand" + std::to_string(handsPlayed_) + "_result");

@@ -10,7 +10,9 @@
 // each hand's deal (once the hand view holds the dealt cards; the first decision of a
 // hand waits for that, as a player looks at the cards first) and each hand's result
 // (once the result panel shows). A scene that runs without its layout (a stand-in for a
-// scene not built yet) stops it with State::Placeholder.
+// scene not built yet) stops it with State::Placeholder; a way that no touch can open
+// (logons refused again and again, no classic room that admits the chips) with
+// State::Failed.
 //
 // Threads: main thread only (hub deliveries and the frame hook).
 #pragma once
@@ -40,6 +42,8 @@ class CAutoPlayer : public CNotifyMonitor {
   // the end of the hand at the latest.
   static constexpr double kResultPictureDelay = 0.4;
   static constexpr double kResultPictureLatest = 4.0;
+  // Refused logons before the player gives up.
+  static constexpr int kMaxLogonRefusals = 3;
 
   using LineSink = std::function<void(const std::string& line)>;
 
@@ -80,6 +84,7 @@ class CAutoPlayer : public CNotifyMonitor {
   double screenSince_ = 0;
   uint32_t turnSerial_ = 0;
   bool ownTrustee_ = false;
+  int logonRefusals_ = 0;
 
   int handsPlayed_ = 0;
   int wins_ = 0;

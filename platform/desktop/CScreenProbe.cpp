@@ -77,22 +77,31 @@ ScreenInfo CScreenProbe::ProbeDrawn() {
 
 std::string CScreenProbe::RootName(AutoScreen screen) {
   switch (screen) {
-    case AutoScreen::Start: return "panel_start";
-    case AutoScreen::Lobby: return "panel_lobby";
-    case AutoScreen::Table: return "panel_game";
+    case AutoScreen::Start:
+      return "panel_start";
+    case AutoScreen::Lobby:
+      return "panel_lobby";
+    case AutoScreen::Table:
+      return "panel_game";
     case AutoScreen::PlaceholderStart:
-    case AutoScreen::Unknown: break;
+    case AutoScreen::Unknown:
+      break;
   }
   return {};
 }
 
 std::string CScreenProbe::ScreenName(AutoScreen screen) {
   switch (screen) {
-    case AutoScreen::Start: return "start";
-    case AutoScreen::Lobby: return "lobby";
-    case AutoScreen::Table: return "table";
-    case AutoScreen::PlaceholderStart: return "placeholder start";
-    case AutoScreen::Unknown: break;
+    case AutoScreen::Start:
+      return "start";
+    case AutoScreen::Lobby:
+      return "lobby";
+    case AutoScreen::Table:
+      return "table";
+    case AutoScreen::PlaceholderStart:
+      return "placeholder start";
+    case AutoScreen::Unknown:
+      break;
   }
   return "no scene";
 }

@@ -16,18 +16,21 @@ CScreenshotSaver::CScreenshotSaver(std::string folder) : folder_(std::move(folde
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error) {
-    engine::log("ddz: cannot make the screenshot folder %s: %s; no screenshots",
-                folder_.c_str(), error.message().c_str());
+    engine::log("ddz: cannot make the screenshot folder %s: %s; no screenshots", folder_.c_str(),
+                error.message().c_str());
     folder_.clear();
   }
 }
 
 double CScreenshotSaver::SettleSeconds(AutoScreen screen) {
   switch (screen) {
-    case AutoScreen::Start: return 0.6;  // the logo has bounced in; an automatic logon
-                                         // may leave the scene soon after
-    case AutoScreen::Lobby: return CAutoPlayDecider::kLobbySettleSeconds - 0.1;
-    default: return 1.0;
+    case AutoScreen::Start:
+      // The logo has bounced in; an automatic logon may leave the scene soon after.
+      return 0.6;
+    case AutoScreen::Lobby:
+      return CAutoPlayDecider::kLobbySettleSeconds - 0.1;
+    default:
+      return 1.0;
   }
 }
 

@@ -10,9 +10,8 @@ bool CStartupTimer::AfterFrame() {
   if (!engine::Director::getInstance()->isAnimating()) return false;
   const ScreenInfo drawn = CScreenProbe::ProbeDrawn();
   if (drawn.screen != AutoScreen::Start) return false;
-  milliseconds_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                                        mainEntered_)
-                      .count();
+  milliseconds_ =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mainEntered_).count();
   engine::log("ddz: start scene shown after %lld ms%s", milliseconds_,
               drawn.built ? "" : " (a stand-in without its layout)");
   return true;

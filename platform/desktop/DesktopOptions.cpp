@@ -7,7 +7,8 @@ namespace {
 
 // A whole decimal number within [low, high].
 bool ParseWhole(const std::string& text, long low, long high, long& out) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   errno = 0;
@@ -121,8 +122,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       char* end = nullptr;
       errno = 0;
       const double seconds = std::strtod(text.c_str(), &end);
-      if (end == text.c_str() || *end != '\0' || errno != 0 || !(seconds > 0) ||
-          seconds > 86400) {
+      if (end == text.c_str() || *end != '\0' || errno != 0 || !(seconds > 0) || seconds > 86400) {
         error = "--seconds needs a number above 0 and at most 86400, not \"" + text + "\"";
         return false;
       }

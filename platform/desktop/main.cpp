@@ -99,7 +99,7 @@ int AutoPlayExit(const CAutoPlayer& player, double elapsed, bool limitReached) {
     case CAutoPlayer::State::Running:
       break;
   }
-  const char* how = limitReached     ? "timed out"
+  const char* how = limitReached      ? "timed out"
                     : g_stopRequested ? "interrupted"
                                       : "ended by the program (window closed or the scene quit)";
   PrintError(std::string("autoplay ") + how + " after " +
@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
     return kExitFailed;
   }
   const std::string writable = files->getWritablePath();
-  engine::log("ddz: resources %s, writable folder %s", options.resources.c_str(),
-              writable.c_str());
+  engine::log("ddz: resources %s, writable folder %s", options.resources.c_str(), writable.c_str());
   SetDeviceHost(std::make_unique<CDesktopDeviceHost>(writable, options.device));
 
   std::unique_ptr<engine::Window> window = OpenSurface(options.window);
@@ -165,8 +164,7 @@ int main(int argc, char** argv) {
   if (options.autoplay) {
     player = std::make_unique<CAutoPlayer>(options.hands, options.mode, &shots, PrintLine);
     engine::log("ddz: autoplay of %d hands (%s), giving up after %d s", options.hands,
-                options.mode == AutoPlayMode::Hints ? "hints" : "trustee",
-                options.timeoutSeconds);
+                options.mode == AutoPlayMode::Hints ? "hints" : "trustee", options.timeoutSeconds);
   } else if (options.seconds > 0) {
     engine::log("ddz: running for %.1f s", options.seconds);
   }
@@ -177,8 +175,7 @@ int main(int argc, char** argv) {
     if (player) player->Update(dt);
   };
   auto stop = [&] {
-    return g_stopRequested.load() ||
-           (player && player->GetState() != CAutoPlayer::State::Running);
+    return g_stopRequested.load() || (player && player->GetState() != CAutoPlayer::State::Running);
   };
   const double limit = player ? options.timeoutSeconds : options.seconds;
   const double elapsed = CDesktopLoop::Run(limit, afterFrame, stop);

@@ -7,6 +7,7 @@
 //
 // While a scene is still a stand-in without its layout, `ddz` says so and exits with
 // status 3; the test is then skipped with that line.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -18,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "BotProcess.h"
 #include "ServerDatabase.h"
@@ -101,19 +100,21 @@ TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
   std::filesystem::remove_all(shots);
   const std::string login = "127.0.0.1:" + std::to_string(server.LoginPort());
   const std::string web = "127.0.0.1:" + std::to_string(server.WebPort());
-  const ClientRun run = RunClient({"--offscreen", "--autoplay", "--hands", "2", "--timeout-s",
-                             std::to_string(kAutoplaySeconds), "--login", login, "--web", web,
-                             "--data-dir", folder.path() + "/client", "--screenshots",
-                             shots.string()},
-                            folder.path() + "/ddz", kAutoplaySeconds + 30);
+  const ClientRun run =
+      RunClient({"--offscreen", "--autoplay", "--hands", "2", "--timeout-s",
+                 std::to_string(kAutoplaySeconds), "--login", login, "--web", web, "--data-dir",
+                 folder.path() + "/client", "--screenshots", shots.string()},
+                folder.path() + "/ddz", kAutoplaySeconds + 30);
   const int serverStatus = server.Stop();
   EXPECT_TRUE(ExitedCleanly(serverStatus)) << DescribeStatus(serverStatus);
   if (run.code == kExitPlaceholder) {
     GTEST_SKIP() << "a scene is not built yet: " << Tail(run.err, 300);
   }
   ASSERT_FALSE(run.timedOut) << Tail(run.err);
-  ASSERT_EQ(run.code, 0) << "stdout:\n" << run.out << "\nstderr (tail):\n" << Tail(run.err)
-                         << "\nserver log (tail):\n" << server.LogTail();
+  ASSERT_EQ(run.code, 0) << "stdout:\n"
+                         << run.out << "\nstderr (tail):\n"
+                         << Tail(run.err) << "\nserver log (tail):\n"
+                         << server.LogTail();
 
   const std::vector<Hand> hands = ParseProgress(run.out);
   ASSERT_EQ(hands.size(), 2u) << run.out;
@@ -146,10 +147,10 @@ TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
 TEST(DesktopAutoplayTest, GivesUpWithAClearMessageWhenNoServerAnswers) {
   TempFolder folder;
   // Nothing listens on port 1 of the loopback address.
-  const ClientRun run = RunClient({"--offscreen", "--autoplay", "--hands", "1", "--timeout-s", "6",
-                             "--login", "127.0.0.1:1", "--web", "127.0.0.1:1", "--data-dir",
-                             folder.path() + "/client"},
-                            folder.path() + "/ddz", 60 * kSlowdown);
+  const ClientRun run =
+      RunClient({"--offscreen", "--autoplay", "--hands", "1", "--timeout-s", "6", "--login",
+                 "127.0.0.1:1", "--web", "127.0.0.1:1", "--data-dir", folder.path() + "/client"},
+                folder.path() + "/ddz", 60 * kSlowdown);
   if (run.code == kExitPlaceholder) {
     GTEST_SKIP() << "a scene is not built yet: " << Tail(run.err, 300);
   }
@@ -169,8 +170,8 @@ TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
   TempFolder folder;
   BotProcess display;
   std::string error;
-  ASSERT_TRUE(display.Start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
-                                   "tcp"},
+  ASSERT_TRUE(display.Start(xvfb,
+                            {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                             folder.path() + "/xvfb", error))
       << error;
   std::string number;
@@ -181,8 +182,8 @@ TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
   }
   ASSERT_FALSE(number.empty()) << "Xvfb gave no display: " << Tail(display.Stderr());
   setenv("DISPLAY", (":" + number).c_str(), 1);
-  const std::filesystem::path shots = std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" /
-                                      "desktop_window";
+  const std::filesystem::path shots =
+      std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" / "desktop_window";
   std::filesystem::remove_all(shots);
   const ClientRun run = RunClient({"--windowed", "--seconds", "3", "--data-dir",
                                    folder.path() + "/client", "--screenshots", shots.string()},
@@ -199,10 +200,10 @@ TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
 
 TEST(DesktopAutoplayTest, RefusesABadCommandLineWithStatusTwo) {
   TempFolder folder;
-  const ClientRun run = RunClient({"--offscreen", "--login", "127.0.0.1"}, folder.path() + "/ddz", 30);
+  const ClientRun run =
+      RunClient({"--offscreen", "--login", "127.0.0.1"}, folder.path() + "/ddz", 30);
   EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("--login: \"127.0.0.1\" is not HOST:PORT"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("--login: \"127.0.0.1\" is not HOST:PORT"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
 }
 

@@ -1,9 +1,9 @@
-#include "CAutoPlayDecider.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "CAutoPlayDecider.h"
 
 namespace {
 
@@ -34,10 +34,16 @@ AutoPlayView OwnPlayTurn(std::set<std::string> touchable, uint32_t turn, int sel
 
 std::string Tapped(const AutoPlayStep& step) {
   switch (step.kind) {
-    case Kind::Tap: return step.widget;
-    case Kind::TapRoom: return "room " + std::to_string(step.serverId);
-    case Kind::PressBack: return "back";
-    case Kind::Wait: break;
+    case Kind::Tap:
+      return step.widget;
+    case Kind::TapRoom:
+      return "room " + std::to_string(step.serverId);
+    case Kind::PressBack:
+      return "back";
+    case Kind::GiveUp:
+      return "give up";
+    case Kind::Wait:
+      break;
   }
   return "wait";
 }
@@ -78,12 +84,10 @@ TEST(CAutoPlayDeciderTest, StartSceneLogsInOnceAfterItSettles) {
                                   2 + CAutoPlayDecider::kRetrySeconds)),
             "btnstart")
       << "still on the start scene long after: try again";
-  EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Start, {"btnstart", "btn_upgradenext"}),
-                                  60)),
+  EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Start, {"btnstart", "btn_upgradenext"}), 60)),
             "btn_upgradenext")
       << "an upgrade offer is answered first";
-  EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::PlaceholderStart, {"btnstart"}), 61)),
-            "wait");
+  EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::PlaceholderStart, {"btnstart"}), 61)), "wait");
 }
 
 TEST(CAutoPlayDeciderTest, LobbyOpensTheClassicListAndEntersAnAffordableRoom) {
@@ -107,16 +111,30 @@ TEST(CAutoPlayDeciderTest, LobbyFallsBackToQuickStartThroughTheExitBox) {
   ASSERT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Lobby, {"item2"}), now)), "item2");
   AutoPlayView poor = Screen(AutoScreen::Lobby, {});
   poor.gold = 10;
-  poor.rooms = {Room(10, 5000, 0)};
+  poor.rooms = {Room(10, 5000, 0), Room(20, 0, 0)};  // room 20 is on another page
   poor.roomButtons = {10};
   EXPECT_EQ(Tapped(decider.Decide(poor, now += 1)), "back") << "to the main panel";
   EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Lobby, {"item2"}), now += 1)), "back")
       << "the list was tried: the exit box";
-  EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Lobby, {"btn2", "item2"}), now += 1)),
-            "btn2");
+  EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Lobby, {"btn2", "item2"}), now += 1)), "btn2");
   // Leaving the lobby and coming back starts over.
   decider.Decide(Screen(AutoScreen::Table, {}), now += 1);
   EXPECT_EQ(Tapped(decider.Decide(Screen(AutoScreen::Lobby, {"item2"}), now += 1)), "item2");
+}
+
+TEST(CAutoPlayDeciderTest, LobbyGivesUpWhenNoClassicRoomAdmitsTheChips) {
+  CAutoPlayDecider decider(AutoPlayMode::Hints);
+  AutoPlayView lobby = Screen(AutoScreen::Lobby, {"item2"});
+  lobby.rooms = {Room(10, 5000, 0), Room(11, 0, 0, 2001), Room(12, 0, 0, 203, 1000)};
+  lobby.gold = 4999;
+  const AutoPlayStep step = decider.Decide(lobby, 100);
+  EXPECT_EQ(Tapped(step), "give up");
+  EXPECT_NE(step.why.find("4999 chips"), std::string::npos) << step.why;
+  lobby.gold = 5000;
+  EXPECT_EQ(Tapped(decider.Decide(lobby, 101)), "item2");
+  lobby.rooms.clear();  // the list has not arrived: no verdict yet
+  lobby.gold = 0;
+  EXPECT_NE(Tapped(decider.Decide(lobby, 102)), "give up");
 }
 
 TEST(CAutoPlayDeciderTest, LobbyWithNothingToTouchPressesBack) {

@@ -1,5 +1,3 @@
-#include "CDesktopInput.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "CDesktopInput.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "engine/core/Director.h"
@@ -76,8 +75,7 @@ class DesktopInputTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ResetEngine();
-    engine::FileUtils::getInstance()->setSearchPaths(
-        {std::string(DDZ_SOURCE_DIR) + "/Resources/"});
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(DDZ_SOURCE_DIR) + "/Resources/"});
     CGlobal::ResetForTests();
     engine::ui::UiInput::install();
   }

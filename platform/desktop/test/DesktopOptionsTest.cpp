@@ -1,11 +1,10 @@
-#include "DesktopOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "DesktopAddresses.h"
+#include "DesktopOptions.h"
 #include "base/CGlobal.h"
 #include "database/CGameConfigFlags.h"
 #include "engine/core/FileUtils.h"
@@ -28,11 +27,11 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
   {
     DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(ParseDesktopOptions({"--login", "127.0.0.1:9100", "--web", "Game-1.example:80",
-                                     "--offscreen", "--autoplay", "--hands", "2", "--timeout-s",
-                                     "90", "--autoplay-mode", "trustee", "--screenshots",
-                                     "out/shots", "--data-dir", "out/d", "--device", "A=b=c"},
-                                    o, error))
+    ASSERT_TRUE(ParseDesktopOptions(
+        {"--login", "127.0.0.1:9100", "--web", "Game-1.example:80", "--offscreen", "--autoplay",
+         "--hands", "2", "--timeout-s", "90", "--autoplay-mode", "trustee", "--screenshots",
+         "out/shots", "--data-dir", "out/d", "--device", "A=b=c"},
+        o, error))
         << error;
     EXPECT_EQ(o.loginHost, "127.0.0.1");
     EXPECT_EQ(o.loginPort, 9100);
@@ -133,8 +132,8 @@ TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
 
   DesktopOptions options;
   std::string error;
-  ASSERT_TRUE(ParseDesktopOptions({"--login", "127.0.0.2:4000", "--web", "127.0.0.3:5000"},
-                                  options, error));
+  ASSERT_TRUE(ParseDesktopOptions({"--login", "127.0.0.2:4000", "--web", "127.0.0.3:5000"}, options,
+                                  error));
   ApplyServerAddresses(options);
   EXPECT_EQ(global->GetMainConfig("login_ip"), "127.0.0.2");
   EXPECT_EQ(global->GetMainConfig("login_port"), "4000");

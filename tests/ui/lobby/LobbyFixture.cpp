@@ -68,9 +68,12 @@ class TestHost : public CDeviceHost {
     return true;
   }
   bool CallStaticInt(const std::string& method, int& out) override {
-    if (method == "getAPILevel") out = 23;
-    else if (method == "GetEquipmentType") out = 2;
-    else return false;
+    if (method == "getAPILevel")
+      out = 23;
+    else if (method == "GetEquipmentType")
+      out = 2;
+    else
+      return false;
     return true;
   }
   bool CallStaticVoid(const std::string&, const std::string&,
@@ -117,8 +120,8 @@ Recorder::~Recorder() {
 void Recorder::Notify(CNotification* n) { seen_.emplace_back(n->id, n->size); }
 
 int Recorder::Count(EN_NOTIFY_ID id) const {
-  return static_cast<int>(std::count_if(seen_.begin(), seen_.end(),
-                                        [id](const auto& s) { return s.first == id; }));
+  return static_cast<int>(
+      std::count_if(seen_.begin(), seen_.end(), [id](const auto& s) { return s.first == id; }));
 }
 
 unsigned Recorder::LastSize(EN_NOTIFY_ID id) const {
@@ -212,8 +215,9 @@ CLobbyScene* LobbyClientTest::RunLobby(int mode) {
 
 std::string LobbyClientTest::ToastText() {
   auto scene = engine::SceneNode::getRunning();
-  auto* toast = scene ? dynamic_cast<MessageLayer*>(scene->getChildByTag(dialog::kTagMessageLayer).get())
-                      : nullptr;
+  auto* toast =
+      scene ? dynamic_cast<MessageLayer*>(scene->getChildByTag(dialog::kTagMessageLayer).get())
+            : nullptr;
   return toast ? toast->getMessage() : std::string();
 }
 
@@ -273,6 +277,18 @@ CLobbyScene* LobbyTest::EnterLobby(int mode) {
   if (!LogOn()) return nullptr;
   CLobbyScene* lobby = RunLobby(mode);
   if (lobby == nullptr) ADD_FAILURE() << "the lobby did not run";
+  return lobby;
+}
+
+CLobbyScene* LobbyTest::EnterSettledLobby(int mode) {
+  recorder_.Listen(EN_NOTIFY_LOGIN_BONUS_READY);
+  CLobbyScene* lobby = EnterLobby(mode);
+  if (lobby == nullptr) return nullptr;
+  if (!RunUntil([this] { return recorder_.LastSize(EN_NOTIFY_LOGIN_BONUS_READY) == 2; })) {
+    ADD_FAILURE() << "the login bonus was not granted";
+    return nullptr;
+  }
+  DropToast();
   return lobby;
 }
 

@@ -89,6 +89,9 @@ class LobbyTest : public LobbyClientTest {
   bool LogOn();
   // Logs on and runs the lobby in `mode`; null (with a test failure) when that fails.
   CLobbyScene* EnterLobby(int mode = CLobbyScene::kModeMain);
+  // The same, then waits for the day's login bonus (a new account has one) and closes its
+  // toast, so nothing arrives later that the test did not ask for.
+  CLobbyScene* EnterSettledLobby(int mode = CLobbyScene::kModeMain);
 
   e2e::ServerProcess server_;
 };

@@ -52,8 +52,8 @@ TEST(LobbyRoomListTest, KeepsBothGamesAndReadsTheLimitsBesideTheHostName) {
 TEST(LobbyRoomListTest, PagesShowTheFirstServerOfEachStationAndNoMatchRooms) {
   std::vector<tagGameServer> rooms;
   for (uint16_t i = 0; i < 9; ++i) rooms.push_back(Room(100 + i, kClassic, 10 + i, 0, 0));
-  rooms.insert(rooms.begin() + 2, Room(200, kClassic, 10, 0, 0));          // station 10 again
-  rooms.insert(rooms.begin() + 4, Room(300, kClassic, 99, 0, 0, 1000));   // a match room
+  rooms.insert(rooms.begin() + 2, Room(200, kClassic, 10, 0, 0));        // station 10 again
+  rooms.insert(rooms.begin() + 4, Room(300, kClassic, 99, 0, 0, 1000));  // a match room
   rooms.push_back(Room(400, kWildcard, 50, 0, 0));
   CLobbyRoomList list;
   list.Rebuild(rooms);
@@ -77,9 +77,9 @@ TEST(LobbyRoomListTest, EntryDependsOnTheChipsAndBothLimits) {
     CLobbyRoomList::Entry expected;
   };
   const Case cases[] = {
-      {1, 1000, CLobbyRoomList::Entry::Enter},      {1, 20000, CLobbyRoomList::Entry::Enter},
-      {1, 20001, CLobbyRoomList::Entry::TooRich},   {1, 999, CLobbyRoomList::Entry::BuyNewbie},
-      {2, 4999, CLobbyRoomList::Entry::BuyAce},     {2, 500, CLobbyRoomList::Entry::BuyNewbie},
+      {1, 1000, CLobbyRoomList::Entry::Enter},       {1, 20000, CLobbyRoomList::Entry::Enter},
+      {1, 20001, CLobbyRoomList::Entry::TooRich},    {1, 999, CLobbyRoomList::Entry::BuyNewbie},
+      {2, 4999, CLobbyRoomList::Entry::BuyAce},      {2, 500, CLobbyRoomList::Entry::BuyNewbie},
       {2, 10'000'000, CLobbyRoomList::Entry::Enter}, {3, 0, CLobbyRoomList::Entry::Enter},
       {7, 5000, CLobbyRoomList::Entry::NotOpen},
   };
@@ -99,8 +99,8 @@ TEST(LobbyRoomListTest, QuickStartPrefersARoomTheChipsFitOneAndAHalfTimes) {
     uint16_t chosen;  // 0: none
     int32_t smallest;
   };
-  const Case cases[] = {{3000, 2, 1000}, {1200, 1, 1000}, {500, 0, 1000}, {8000, 3, 1000},
-                        {25000, 3, 1000}};
+  const Case cases[] = {
+      {3000, 2, 1000}, {1200, 1, 1000}, {500, 0, 1000}, {8000, 3, 1000}, {25000, 3, 1000}};
   for (const Case& c : cases) {
     int32_t smallest = -1;
     const tagGameServer* room = list.QuickStart(c.chips, &smallest);
@@ -182,6 +182,15 @@ TEST_F(LobbyPagesTest, NineStationsFillThreePagesAndThreeIndicatorItems) {
   }
   CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
   ASSERT_NE(lobby, nullptr);
+  // Without a configuration answer no scores are shown: one entry, under the default name.
+  driver_.step(2.0f);
+  EXPECT_FALSE(lobby->widget("item1")->isShownInTree());
+  EXPECT_FALSE(lobby->widget("item3")->isShownInTree());
+  EXPECT_TRUE(lobby->widget("item2")->isShownInTree());
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Text>(lobby->widget("roomname"))->getText(),
+            CGlobal::getInstance()->GetText("LBS_DefaultRoomName"));
+  EXPECT_FALSE(lobby->widget("img_chatbg")->isShownInTree());
+  EXPECT_TRUE(lobby->widget("img_emptylogo")->isShownInTree());
   auto pages = std::dynamic_pointer_cast<engine::ui::PageView>(lobby->widget("normal_rooms"));
   auto points = std::dynamic_pointer_cast<engine::ui::ListView>(lobby->widget("pointlist"));
   ASSERT_TRUE(pages && points && pages->getPageCount() == 1);
@@ -194,7 +203,8 @@ TEST_F(LobbyPagesTest, NineStationsFillThreePagesAndThreeIndicatorItems) {
   model = std::dynamic_pointer_cast<engine::ui::PageView>(model)->getPage(0)->clone();
 
   int clicks = 0;
-  CLobbyRoomPages::Fill(*pages, *model, rooms, [&](engine::ui::Widget*, engine::ui::TouchEventType) { ++clicks; });
+  CLobbyRoomPages::Fill(*pages, *model, rooms,
+                        [&](engine::ui::Widget*, engine::ui::TouchEventType) { ++clicks; });
   CLobbyRoomPages::BuildIndicator(*points, *pointModel, pages->getPageCount(), 500);
   ASSERT_EQ(pages->getPageCount(), 3u);
   const int expectedShown[] = {4, 4, 1};
@@ -227,14 +237,15 @@ TEST_F(LobbyPagesTest, NineStationsFillThreePagesAndThreeIndicatorItems) {
   EXPECT_EQ(text(0, 0, "lab_limit0"), "");
   EXPECT_FALSE(shownInTree(0, 0, "img_in"));
   EXPECT_EQ(text(0, 2, "lab_basescore"), "2万");
-  EXPECT_EQ(text(0, 2, "lab_limit0"), "1");   // 10000: one ten-thousand
-  EXPECT_EQ(text(0, 1, "lab_limit0"), "5");   // 5000: five thousand
+  EXPECT_EQ(text(0, 2, "lab_limit0"), "1");  // 10000: one ten-thousand
+  EXPECT_EQ(text(0, 1, "lab_limit0"), "5");  // 5000: five thousand
   EXPECT_TRUE(shownInTree(0, 1, "img_in"));
   EXPECT_EQ(text(0, 0, "lab_content"), CGlobal::getInstance()->GetText("LBS_DefaultRoomName"));
 
   // A shorter list later takes the extra pages away again.
   rooms.resize(2);
-  CLobbyRoomPages::Fill(*pages, *model, rooms, [](engine::ui::Widget*, engine::ui::TouchEventType) {});
+  CLobbyRoomPages::Fill(*pages, *model, rooms,
+                        [](engine::ui::Widget*, engine::ui::TouchEventType) {});
   CLobbyRoomPages::BuildIndicator(*points, *pointModel, pages->getPageCount(), 500);
   EXPECT_EQ(pages->getPageCount(), 1u);
   EXPECT_FALSE(points->isVisible());

@@ -14,6 +14,8 @@
 #include "database/CLandlordGame.h"
 #include "database/CPropsData.h"
 #include "database/CSystemMsgManager.h"
+#include "engine/gfx/actions/Armature.h"
+#include "engine/gfx/actions/ArmatureAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
@@ -72,18 +74,21 @@ engine::ui::Widget* RoomButton(CLobbyScene& lobby, const char* view, uint16_t se
 }
 
 TEST_F(LobbyTest, RoomListsByKindShowWhatTheServerListed) {
-  recorder_.Listen(EN_NOTIFY_LOGIN_BONUS_READY);
-  CLobbyScene* lobby = EnterLobby();
+  CLobbyScene* lobby = EnterSettledLobby();
   ASSERT_NE(lobby, nullptr);
   driver_.step(2.0f);  // the entries and the bottom bar have slid in
-  // The day's login bonus comes with a toast; it goes before the pictures are taken.
-  ASSERT_TRUE(RunUntil([this] { return recorder_.LastSize(EN_NOTIFY_LOGIN_BONUS_READY) == 2; }));
-  DropToast();
   // The player's plates show the model, and the server's announcement scrolls.
   CGamePlayer* player = CGamePlayer::getInstance();
   ASSERT_TRUE(RunUntil([&] { return LabelText(lobby->getRoot(), "lab_house") != ""; }));
   EXPECT_EQ(LabelText(lobby->getRoot(), "labusermoney"), std::to_string(player->m_lGold));
   EXPECT_NE(LabelText(lobby->getRoot(), "lab_usrname"), "");
+  // Quick start carries the twinkling stars.
+  auto icon = lobby->widget("img_icon");
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->getChildren().size(), 1u);
+  auto* stars = dynamic_cast<engine::Armature*>(icon->getChildren().front().get());
+  ASSERT_NE(stars, nullptr);
+  EXPECT_TRUE(stars->getAnimation()->isPlaying());
   EXPECT_TRUE(Screenshot("lobby.png"));
 
   struct Kind {
@@ -98,8 +103,9 @@ TEST_F(LobbyTest, RoomListsByKindShowWhatTheServerListed) {
     SCOPED_TRACE(k.view);
     ASSERT_TRUE(driver_.tap(k.entry));
     driver_.step(0.3f);
-    EXPECT_EQ(lobby->getMode(), k.kind == CLobbyRoomList::kKindClassic ? CLobbyScene::kModeClassic
-                                                                       : CLobbyScene::kModeWildcard);
+    EXPECT_EQ(lobby->getMode(), k.kind == CLobbyRoomList::kKindClassic
+                                    ? CLobbyScene::kModeClassic
+                                    : CLobbyScene::kModeWildcard);
     EXPECT_TRUE(lobby->widget("panel_roomlist")->isShownInTree());
     EXPECT_FALSE(lobby->widget("panel_normal")->isShownInTree());
     EXPECT_FALSE(lobby->widget(k.otherView)->isShownInTree());
@@ -140,7 +146,7 @@ TEST_F(LobbyTest, RoomListsByKindShowWhatTheServerListed) {
 }
 
 TEST_F(LobbyTest, EntryLimitsRefuseARoomWithTheirTexts) {
-  CLobbyScene* lobby = EnterLobby(CLobbyScene::kModeClassic);
+  CLobbyScene* lobby = EnterSettledLobby(CLobbyScene::kModeClassic);
   ASSERT_NE(lobby, nullptr);
   driver_.step(0.5f);
   CGamePlayer* player = CGamePlayer::getInstance();
@@ -172,7 +178,7 @@ TEST_F(LobbyTest, EntryLimitsRefuseARoomWithTheirTexts) {
 }
 
 TEST_F(LobbyTest, EnteringAWildcardRoomRoutesTheClientToItsTable) {
-  CLobbyScene* lobby = EnterLobby(CLobbyScene::kModeWildcard);
+  CLobbyScene* lobby = EnterSettledLobby(CLobbyScene::kModeWildcard);
   ASSERT_NE(lobby, nullptr);
   driver_.step(0.5f);
   engine::ui::Widget* room = RoomButton(*lobby, "laza_rooms", 201);
@@ -190,11 +196,11 @@ TEST_F(LobbyTest, EnteringAWildcardRoomRoutesTheClientToItsTable) {
 }
 
 TEST_F(LobbyTest, QuickStartPicksTheRoomTheChipsSuit) {
-  CLobbyScene* lobby = EnterLobby();
+  CLobbyScene* lobby = EnterSettledLobby();
   ASSERT_NE(lobby, nullptr);
   driver_.step(1.0f);
-  // 10000 chips: 初级场 (3000) fits them more than one and a half times.
-  ASSERT_EQ(CGamePlayer::getInstance()->m_lGold, 10000);
+  // 11000 chips (with the login bonus): 初级场 (3000) fits them one and a half times over.
+  ASSERT_EQ(CGamePlayer::getInstance()->m_lGold, 11000);
   ASSERT_TRUE(driver_.tap("btn_quickstart"));
   ASSERT_TRUE(RunUntil([this] { return RunningLayer<GameScene>() != nullptr; }));
   EXPECT_EQ(CLandlordGame::Game()->m_wCurServerID, 102);
@@ -202,7 +208,7 @@ TEST_F(LobbyTest, QuickStartPicksTheRoomTheChipsSuit) {
 }
 
 TEST_F(LobbyTest, QuickStartAboveTheBeginnersCapTakesTheLastRoomThatFits) {
-  CLobbyScene* lobby = EnterLobby();
+  CLobbyScene* lobby = EnterSettledLobby();
   ASSERT_NE(lobby, nullptr);
   driver_.step(1.0f);
   // 新手场 caps at 50000; 初级场 and then 高手场 take the chips one and a half times over.
@@ -236,7 +242,7 @@ TEST_F(LobbyTest, TheDailyLoginBonusIsClaimedOnEntering) {
 }
 
 TEST_F(LobbyTest, BackKeyClosesTheHornSenderThenTogglesTheExitBox) {
-  CLobbyScene* lobby = EnterLobby();
+  CLobbyScene* lobby = EnterSettledLobby();
   ASSERT_NE(lobby, nullptr);
   driver_.step(1.0f);
   auto sender = lobby->widget("Panel_send");
@@ -281,7 +287,7 @@ TEST_F(LobbyTest, BackKeyClosesTheHornSenderThenTogglesTheExitBox) {
 }
 
 TEST_F(LobbyTest, LoggingOutFromTheExitBoxReturnsToTheStartScene) {
-  CLobbyScene* lobby = EnterLobby();
+  CLobbyScene* lobby = EnterSettledLobby();
   ASSERT_NE(lobby, nullptr);
   driver_.step(1.0f);
   driver_.pressBack();

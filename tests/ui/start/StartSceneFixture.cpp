@@ -194,7 +194,10 @@ TestHost& StartSceneTest::StartClient(const std::string& device) {
 }
 
 void StartSceneTest::LaunchStartScene() {
-  engine::Director::getInstance()->runWithScene(CStartScene::scene());
+  // As the program launches: the first surface creates the application, which runs the
+  // start scene it was given.
+  AppDelegate::SetStartSceneFactory([] { return CStartScene::scene(); });
+  ASSERT_TRUE(AppDelegate::SurfaceCreated(800, 480));
   driver_.step(0);
 }
 

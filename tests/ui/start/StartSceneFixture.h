@@ -61,7 +61,7 @@ class StartSceneTest : public ::testing::Test {
   // same name again is the same device after a restart): every manager reset, the
   // runtime started. Returns its host.
   TestHost& StartClient(const std::string& device);
-  // Runs a new start scene and steps into it.
+  // Launches the application with the real start scene and steps into it.
   void LaunchStartScene();
   // Steps the director with the real elapsed time until `done`, at most `seconds`.
   bool RunUntil(const std::function<bool()>& done, double seconds = kServerSeconds);

@@ -67,6 +67,8 @@ struct UpgradeCase {
   const char* hostCall;  // the device host call made, or null
 };
 
+void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
+
 class StartVersion : public StartSceneTest, public ::testing::WithParamInterface<UpgradeCase> {
  protected:
   e2e::ServerOptions Options() const override {
@@ -80,8 +82,10 @@ TEST_P(StartVersion, AnswerAndChoiceDecideTheWayOn) {
   const UpgradeCase& c = GetParam();
   TestHost& host = StartClient("device");
   LaunchStartScene();
-  CStartScene* start = RunningLayer<CStartScene>();
-  ASSERT_NE(start, nullptr);
+  ASSERT_NE(RunningLayer<CStartScene>(), nullptr);
+  // Kept alive to be asked after the lobby has replaced it.
+  auto start =
+      std::static_pointer_cast<CStartScene>(RunningLayer<CStartScene>()->shared_from_this());
   ASSERT_TRUE(RunUntil(
       [] { return Dialog(dialog::kTagNotificationLayer) != nullptr || SettledOn<CLobbyScene>(); }));
   if (c.press == nullptr) {

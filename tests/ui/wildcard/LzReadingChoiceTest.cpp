@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WildcardScreenshots.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/WidgetLookup.h"
@@ -77,8 +78,7 @@ TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
                                                       static_cast<int>(win.height));
   if (target) {
     engine::RenderTarget::setCurrent(target.get());
-    EXPECT_TRUE(driver.saveScreenshot(std::string(DDZ_BUILD_DIR) +
-                                      "/screenshots/wildcard_choice_panel.png"));
+    EXPECT_TRUE(driver.saveScreenshot(WildcardScreenshot("wildcard_choice_panel.png")));
   }
 
   driver.tap(*choice.Button(1));

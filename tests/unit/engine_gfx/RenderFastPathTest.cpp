@@ -1,6 +1,6 @@
-// The offscreen target's own drawing (blended fills and copies, kept scaled copies, the
-// clear left out under a covering picture) against SDL's: the same scene drawn both ways
-// gives the same bytes, frame after frame, and after every kind of change.
+// The offscreen target's own drawing (blended fills and copies, kept scaled copies)
+// against SDL's: the same scene drawn both ways gives the same bytes, frame after frame,
+// and after every kind of change.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ namespace engine {
 namespace {
 
 // A picture made pixel by pixel: fn(x, y) gives R, G, B, A.
-std::unique_ptr<Texture> makeTexture(int w, int h,
-                                     const std::function<Color4B(int, int)>& fn) {
+std::unique_ptr<Texture> makeTexture(int w, int h, const std::function<Color4B(int, int)>& fn) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -111,8 +110,8 @@ class RenderFastPathTest : public GfxTest {
         if (differing++ == 0) firstX = x, firstY = y;
       }
     }
-    EXPECT_EQ(differing, 0) << what << ": first at pixel (" << firstX << ", " << firstY
-                            << ") " << std::hex << (firstX < 0 ? 0 : fast.at(firstX, firstY))
+    EXPECT_EQ(differing, 0) << what << ": first at pixel (" << firstX << ", " << firstY << ") "
+                            << std::hex << (firstX < 0 ? 0 : fast.at(firstX, firstY))
                             << " instead of " << (firstX < 0 ? 0 : sdl.at(firstX, firstY));
     return fast;
   }
@@ -133,11 +132,11 @@ TEST_F(RenderFastPathTest, EveryKindOfDrawingLooksTheSameAsThroughSdl) {
   backdrop->setAnchorPoint(Vec2(0, 0));
   scene_->addChild(backdrop, -10);
 
-  scene_->addChild(cardAt(20, 300, 1));        // as it is
-  scene_->addChild(cardAt(100.5f, 300, 1));    // between pixels
-  scene_->addChild(cardAt(200, 300, 0.5f));    // played-cards sizes
+  scene_->addChild(cardAt(20, 300, 1));      // as it is
+  scene_->addChild(cardAt(100.5f, 300, 1));  // between pixels
+  scene_->addChild(cardAt(200, 300, 0.5f));  // played-cards sizes
   scene_->addChild(cardAt(260, 300, 0.35f));
-  scene_->addChild(cardAt(300, 300, 1.3f));    // larger
+  scene_->addChild(cardAt(300, 300, 1.3f));  // larger
   auto tinted = cardAt(450, 300, 0.5f);
   tinted->setColor(Color3B{128, 128, 128});
   scene_->addChild(tinted);
@@ -147,7 +146,7 @@ TEST_F(RenderFastPathTest, EveryKindOfDrawingLooksTheSameAsThroughSdl) {
   auto tintedWhole = cardAt(580, 300, 1);
   tintedWhole->setColor(Color3B{255, 200, 40});
   scene_->addChild(tintedWhole);
-  scene_->addChild(cardAt(760, 20, 0.5f));     // partly outside the target
+  scene_->addChild(cardAt(760, 20, 0.5f));  // partly outside the target
   scene_->addChild(cardAt(-30, -40, 1));
   auto turned = cardAt(100, 40, 0.5f);
   turned->setRotation(15);
@@ -171,8 +170,8 @@ TEST_F(RenderFastPathTest, EveryKindOfDrawingLooksTheSameAsThroughSdl) {
   stencil->setContentSize(Size{150, 100});
   stencil->setPosition(400, 60);
   auto clip = ClippingNode::create(stencil);
-  for (const Vec2& at : {Vec2(380, 70), Vec2(520, 70), Vec2(450, 120), Vec2(470, 40),
-                         Vec2(420, 75)}) {
+  for (const Vec2& at :
+       {Vec2(380, 70), Vec2(520, 70), Vec2(450, 120), Vec2(470, 40), Vec2(420, 75)}) {
     clip->addChild(cardAt(at.x, at.y, 0.5f));
   }
   clip->addChild(cardAt(470, 90, 1));
@@ -206,9 +205,16 @@ TEST_F(RenderFastPathTest, KeptScaledCopiesFollowEveryChange) {
     std::function<void()> apply;
   };
   const std::vector<Change> changes = {
-      {"tint", [&] { played->setColor(Color3B{100, 160, 255}); }},
+      {"tint",
+       [&] {
+         played->setColor(Color3B{100, 160, 255});
+       }},
       {"faded", [&] { played->setOpacity(90); }},
-      {"back to plain", [&] { played->setColor(Color3B::white()), played->setOpacity(255); }},
+      {"back to plain",
+       [&] {
+         played->setColor(Color3B::white());
+         played->setOpacity(255);
+       }},
       {"another picture", [&] { played->setTexture(otherCard_.get()); }},
       {"a part of the picture",
        [&] {
@@ -237,27 +243,6 @@ TEST_F(RenderFastPathTest, KeptScaledCopiesFollowEveryChange) {
     EXPECT_NE(after, before) << change.what << " does not show";
     before = after;
   }
-}
-
-TEST_F(RenderFastPathTest, TheClearIsLeftOutOnlyUnderAPictureCoveringTheWholeFrame) {
-  auto backdrop = Sprite::create();
-  backdrop->setTexture(backdrop_.get());
-  backdrop->setAnchorPoint(Vec2(0, 0));
-  scene_->addChild(backdrop);
-  const uint32_t covered = drawBothAndCompare("covered").at(700, 400);
-  EXPECT_NE(covered, 0x000000FFu);
-
-  // Moved a pixel: a row and a column show the clear, not what the last frame left.
-  backdrop->setPosition(1, 1);
-  const Frame moved = drawBothAndCompare("moved");
-  EXPECT_EQ(moved.at(0, 100), 0x000000FFu);
-  EXPECT_EQ(moved.at(100, 479), 0x000000FFu);
-
-  backdrop->setPosition(0, 0);
-  backdrop->setOpacity(254);  // no longer covers: blended over the clear
-  drawBothAndCompare("half covered");
-  backdrop->setVisible(false);
-  EXPECT_EQ(drawBothAndCompare("nothing drawn").at(700, 400), 0x000000FFu);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(CWebServiceTest, UserActionsRefuseMissingOrWrongSessions) {
   const char* userActions[] = {"queryuserinfo", "getloginbonusstatus", "getloginbonus",
                                "getgamebonusstatus", "getgamebonus", "logincompleted",
                                "isvalidddzguideuser", "isfirsttimelogin", "queryrebateinfo",
-                               "setrecommenderinfo", "QueryRedeemList", "querylotteryranking"};
+                               "setrecommenderinfo", "QueryRedeemList", "querylotteryranking",
+                               "querycreditinfo", "querylotteryorders"};
   for (const char* action : userActions) {
     for (const Case& c : cases) EXPECT_EQ(code(get(action, c.query)), c.expected) << action << c.query;
     EXPECT_EQ(code(get(action, "userID=" + id + "&sessionID=illegal")), 4) << action;
@@ -222,7 +223,7 @@ TEST_F(CWebServiceTest, LobbyActions) {
   EXPECT_EQ(code(get("isfirsttimelogin", q)), web_error::kAlreadyTaken);
   EXPECT_EQ(code(get("logincompleted", q + "&loginType=1")), 0);
   EXPECT_EQ(code(get("setrecommenderinfo", q + "&kindid=203&recommenderID=77")), 0);
-  for (const char* action : {"queryrebateinfo", "QueryRedeemList"}) {
+  for (const char* action : {"queryrebateinfo", "QueryRedeemList", "querylotteryorders"}) {
     rapidjson::Document d = get(action, q + "&channelID=5");
     ASSERT_EQ(code(d), 0) << action;
     EXPECT_TRUE(d["Data"].IsArray()) << action;
@@ -238,6 +239,9 @@ TEST_F(CWebServiceTest, LobbyActions) {
   EXPECT_EQ(rank["Data"][0]["FaceID"].GetInt(), 6);
   EXPECT_EQ(rank["Data"][1]["Rank"].GetInt(), 2);
   EXPECT_EQ(rank["Data"][1]["Credit"].GetInt(), 10);
+  rapidjson::Document credit = get("querycreditinfo", q);
+  ASSERT_EQ(code(credit), 0);
+  EXPECT_EQ(credit["Data"].GetInt(), 10);
 }
 
 TEST(CWebServicePortTest, ABusyPortIsReportedAndTheServiceStopsCleanly) {

@@ -49,8 +49,8 @@ TEST_F(TableFramePictureTest, OwnDrawingGivesSdlsPictureInEveryFrame) {
   hand->setSelectedCard(chosen, 2);
   screen->addChild(hand, 10);
 
-  const std::vector<uint8_t> plays[3] = {{0x03, 0x13, 0x23}, {0x05, 0x16, 0x27, 0x38, 0x09},
-                                         {0x0B, 0x1B, 0x2B, 0x3B}};
+  const std::vector<uint8_t> plays[3] = {
+      {0x03, 0x13, 0x23}, {0x05, 0x16, 0x27, 0x38, 0x09}, {0x0B, 0x1B, 0x2B, 0x3B}};
   const uint32_t flags[3] = {PK_FLAG_PLAY_CENTRED, PK_FLAG_PLAY_RIGHTWARD, PK_FLAG_PLAY_LEFTWARD};
   const float scales[3] = {0.5f, 0.5f, 0.35f};
   const engine::Vec2 at[3] = {{0, 120}, {-250, 230}, {250, 230}};
@@ -74,7 +74,8 @@ TEST_F(TableFramePictureTest, OwnDrawingGivesSdlsPictureInEveryFrame) {
     ASSERT_EQ(ours.size(), size_t(800 * 480 * 4));
     ASSERT_EQ(ours.size(), theirs.size());
     size_t differing = 0;
-    for (size_t i = 0; i < ours.size(); i += 4) differing += std::memcmp(&ours[i], &theirs[i], 4) != 0;
+    for (size_t i = 0; i < ours.size(); i += 4)
+      differing += std::memcmp(&ours[i], &theirs[i], 4) != 0;
     EXPECT_EQ(differing, 0u) << "frame " << frame;
   }
   engine::RenderTarget::setCurrent(fast.get());

@@ -7,6 +7,7 @@ import math
 from PIL import Image, ImageDraw, ImageFilter
 
 from . import fonts
+from .atlas import write_atlas
 from .buttons import button
 from .cards import GOLD, GOLD_DARK, PURPLE, card_face, rank_glyph
 from .dialogs import framed_panel
@@ -484,6 +485,50 @@ def input_box(w, h):
     return c.result()
 
 
+# ---- Animation "btnAnimation": stars that twinkle on a button ------------------------------
+
+def twinkle_star(size):
+    c = Canvas(size, size)
+    m = size / 2
+    pts = []
+    for i in range(8):
+        r = m * (0.98 if i % 2 == 0 else 0.22)
+        a = math.radians(-90 + i * 45)
+        pts.append((m + r * math.cos(a), m + r * math.sin(a)))
+    glow = Canvas(size, size)
+    glow.d.ellipse(glow.box(m * 0.45, m * 0.45, size - m * 0.45, size - m * 0.45), fill=(255, 230, 140, 140))
+    img = glow.result().filter(ImageFilter.GaussianBlur(size / 10))
+    c.d.polygon(c.pts(pts), fill=(255, 252, 220, 255))
+    img.alpha_composite(c.result())
+    return img
+
+
+def btn_animation():
+    """One looping movement, "twinkle": three stars that flare and fade in turn."""
+    def star_layer(name, x, y, start, scale):
+        keys = []
+        if start:
+            keys.append({"frame": "", "duration": start})
+        keys += [
+            {"frame": "btnani_star.png", "duration": 6, "x": x, "y": y, "scaleX": 0.2 * scale,
+             "scaleY": 0.2 * scale, "opacity": 0, "tween": True},
+            {"frame": "btnani_star.png", "duration": 8, "x": x, "y": y, "scaleX": scale, "scaleY": scale,
+             "rotation": 45, "tween": True},
+            {"frame": "btnani_star.png", "duration": 1, "x": x, "y": y, "scaleX": 0.2 * scale,
+             "scaleY": 0.2 * scale, "rotation": 90, "opacity": 0},
+        ]
+        return {"name": name, "z": 0, "keys": keys}
+
+    return {
+        "version": 1, "name": "btnAnimation", "frameRate": 24, "textures": ["btnAnimation0.plist"],
+        "movements": [{
+            "name": "twinkle", "loop": True, "duration": 60,
+            "layers": [star_layer("star_a", 0, 0, 0, 1.0), star_layer("star_b", -26, -14, 16, 0.7),
+                       star_layer("star_c", 14, -22, 32, 0.55)],
+        }],
+    }
+
+
 # ---- Layout --------------------------------------------------------------------------------
 
 def _img(name, path, pos, **kw):
@@ -637,7 +682,7 @@ def lobby_layout():
                     _btn("item3", "lobby/entry_match", [692, 232], tag=2),
                 ]},
                 _btn("btn_quickstart", "lobby/btn_quickstart", [680, 40], zoomOnPress=True,
-                     children=[{"type": "ImageView", "name": "img_icon", "position": [105, 35], "size": [1, 1]}]),
+                     children=[{"type": "ImageView", "name": "img_icon", "position": [186, 56], "size": [1, 1]}]),
             ]},
             # ---- room list
             {"type": "Panel", "name": "panel_roomlist", "size": [800, 480], "visible": False, "children": [
@@ -759,4 +804,6 @@ def write_all(out):
     out.png("lobby/exitbox.png", window(480, 280, "温馨提示"))
     out.png("lobby/sendbox.png", window(460, 240, "发送喇叭"))
     out.png("lobby/inputbox.png", input_box(384, 40))
+    write_atlas(out, "common/btnAnimation/btnAnimation0.plist", [("btnani_star.png", twinkle_star(32))], width=64)
+    out.json("common/btnAnimation/btnAnimation.ExportJson", btn_animation())
     out.json("lobby.json", lobby_layout())

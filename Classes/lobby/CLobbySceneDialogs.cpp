@@ -1,0 +1,171 @@
+// CLobbyScene, part two: the exit box, the back key and the horn sender.
+#include <cstring>
+#include <string>
+
+#include "base/CGlobal.h"
+#include "base/Utils.h"
+#include "database/CGamePlayer.h"
+#include "database/CPropsData.h"
+#include "engine/core/Director.h"
+#include "engine/gfx/FadeTransition.h"
+#include "engine/ui/TextField.h"
+#include "lobby/CLobbyScene.h"
+#include "lobby/CStartScene.h"
+#include "lobby/DialogHelpers.h"
+#include "lobby/DialogTags.h"
+#include "lobby/HornMessage.h"
+#include "lobby/LobbySceneSupport.h"
+#include "protocol/SendMessages.h"
+
+using engine::ui::TouchEventType;
+using engine::ui::Widget;
+using namespace lobby_support;
+
+namespace {
+
+// The children the back key closes, first found first: (tag, with clean-up).
+const std::pair<int, bool> kBackKeyChildren[] = {
+    {dialog::kTagLoadingLayer, true},      {dialog::kTagSpringActive, true},
+    {dialog::kTagHelpLayer, false},        {dialog::kTagShareLayer, true},
+    {dialog::kTagShareRankLayer, true},    {dialog::kTagNotificationLayer, true},
+    {dialog::kTagSettingLayer, true},      {CLobbyScene::kTagMyInfoScene, true},
+    {CLobbyScene::kTagTaskScene, true},    {CLobbyScene::kTagActivityScene, true},
+    {CLobbyScene::kTagShopScene, true},    {CLobbyScene::kTagExchangeScene, false},
+    {dialog::kTagSpringActive, false},     {dialog::kTagMoreGameLayer, true},
+    {dialog::kTagRechargeTipsLayer, true}, {dialog::kTagTurnTableLayer, true},
+};
+
+}  // namespace
+
+// ---- Exit box, back key, logout ---------------------------------------------------------
+
+void CLobbyScene::showExitBox(bool visible) {
+  SetWidgetVisibleStatus(widget("panel_exitbg").get(), visible, false);
+  SetWidgetVisibleStatus(widget("panel_exit").get(), visible, visible);
+}
+
+void CLobbyScene::showExitMessageBox() {
+  auto box = widget("panel_exit");
+  if (box && box->isVisible()) {
+    showExitBox(false);
+    return;
+  }
+  showExitBox(true);
+  bind("btnExit", &CLobbyScene::menuCallbackExitLayerClose);
+  bind("btnCancel", &CLobbyScene::menuCallbackExitLayerClose);
+  bind("btnok", &CLobbyScene::menuCallbackExitLayerExit);
+  bind("btn2", &CLobbyScene::menuCallbackGoto2);
+  if (auto exchange = widget("btn1")) {
+    exchange->addTouchEventListener([this](Widget*, TouchEventType type) {
+      if (type != TouchEventType::Ended) return;
+      PlaySEffect("EFFECTFILE_BTNCLICK");
+      showExitBox(false);
+      MessageBox(Text(kTextNotOpen));  // the exchange scene is not part of this client
+    });
+  }
+}
+
+void CLobbyScene::menuCallbackExitLayerClose(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  showExitBox(false);
+}
+
+void CLobbyScene::menuCallbackExitLayerExit(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  setKeypadEnabled(false);
+  showExitBox(false);
+  leaveToStartScene();
+}
+
+void CLobbyScene::leaveToStartScene() {
+  if (leaving_) return;
+  leaving_ = true;
+  setKeypadEnabled(false);
+  engine::Director::getInstance()->replaceScene(
+      engine::FadeTransition::create(kSceneFadeSeconds, CStartScene::scene()));
+}
+
+void CLobbyScene::keyBackClicked() {
+  if (leaving_) return;
+  if (auto sender = widget("Panel_send"); sender && sender->isVisible()) {
+    showHornSender(false);
+    return;
+  }
+  if (getChildByTag(dialog::kTagNotificationLayerRelief)) return;
+  for (const auto& [tag, cleanup] : kBackKeyChildren) {
+    if (getChildByTag(tag)) {
+      if (tag == dialog::kTagLoadingLayer) releaseRoomButton();
+      removeChildByTag(tag, cleanup);
+      return;
+    }
+  }
+  if (mode_ != kModeMain) {
+    backNormalPanelClick(nullptr, TouchEventType::Ended);
+    return;
+  }
+  showExitMessageBox();
+}
+
+// ---- Horn -------------------------------------------------------------------------------
+
+void CLobbyScene::showHornSender(bool visible) {
+  SetWidgetVisibleStatus(widget("Panel_send").get(), visible, false);
+  if (!visible) {
+    if (auto input = find<engine::ui::TextField>("chatInput")) input->didNotSelectSelf();
+  }
+}
+
+void CLobbyScene::OnUserClickPanel(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  if (auto sender = widget("Panel_send"); sender && sender->isVisible()) {
+    showHornSender(false);
+    return;
+  }
+  showHornSender(true);
+  bind("btncancel", &CLobbyScene::menuCallbackExitLayerSendClose);
+  bind("btn_send", &CLobbyScene::OnUserChat);
+  if (auto count = find<engine::ui::Text>("Label_HornNum")) {
+    count->setText(Format("LBS_HornNum", {CPropsData::getInstance()->getHornNumber()}));
+  }
+  SetWidgetVisibleStatus(widget("img_allsend").get(), true, true);
+}
+
+void CLobbyScene::menuCallbackExitLayerSendClose(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  showHornSender(false);
+}
+
+void CLobbyScene::OnUserChat(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  auto input = find<engine::ui::TextField>("chatInput");
+  if (!input) return;
+  std::string text = input->getText();
+  switch (horn::PrepareText(text)) {
+    case horn::Check::TooShort:
+      MessageBox(Text("GAS_UserChatTooShort"));
+      return;
+    case horn::Check::TooLong:
+      MessageBox(Text("GAS_UserChatTooLong"));
+      input->setText("");
+      return;
+    case horn::Check::Ok:
+      break;
+  }
+  if (!CPropsData::getInstance()->OnUserCanUsesHorn()) {
+    MessageBox(Text("GAS_UserChat"));  // no horn to use
+    return;
+  }
+  CGamePlayer* player = CGamePlayer::getInstance();
+  std::string nickname(player->m_szNickName,
+                       strnlen(player->m_szNickName, sizeof player->m_szNickName));
+  GBKToUTF8(nickname);
+  auto* message = new net_send::CGfUserProp();
+  horn::FillBody(nickname, text, message->body);
+  message->SendSelfToNetwork();
+  input->setText("");
+  showHornSender(false);
+}
