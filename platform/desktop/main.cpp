@@ -74,6 +74,9 @@ std::unique_ptr<engine::Window> OpenSurface(WindowChoice choice) {
   window.height = kFrameHeight;
   window.offscreen =
       choice == WindowChoice::Offscreen || (choice == WindowChoice::Auto && !HasDisplay());
+  if (choice == WindowChoice::Windowed && !HasDisplay()) {
+    engine::log("ddz: no display is set (DISPLAY, WAYLAND_DISPLAY): the window may not be seen");
+  }
   std::unique_ptr<engine::Window> surface = engine::Window::create(window);
   if (!surface && !window.offscreen && choice == WindowChoice::Auto) {
     engine::log("ddz: no window could be opened; running offscreen");

@@ -182,6 +182,15 @@ TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
   }
   ASSERT_FALSE(number.empty()) << "Xvfb gave no display: " << Tail(display.Stderr());
   setenv("DISPLAY", (":" + number).c_str(), 1);
+  // SDL opens the X11 client libraries with dlopen and closes them with the window, so
+  // the leak checker meets their process-lifetime allocations without a library name to
+  // suppress. Address and undefined-behaviour checks stay on; the offscreen runs above
+  // check our own code for leaks.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const bool hadAsanOptions = asan != nullptr;
+  const std::string asanBefore = hadAsanOptions ? asan : "";
+  setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "detect_leaks=0").c_str(),
+         1);
   const std::filesystem::path shots =
       std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" / "desktop_window";
   std::filesystem::remove_all(shots);
@@ -189,6 +198,11 @@ TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
                                    folder.path() + "/client", "--screenshots", shots.string()},
                                   folder.path() + "/ddz", 60 * kSlowdown);
   unsetenv("DISPLAY");
+  if (hadAsanOptions) {
+    setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
   display.Kill();
   EXPECT_EQ(run.code, 0) << Tail(run.err);
   EXPECT_NE(run.err.find("ddz: window 800 x 480"), std::string::npos) << Tail(run.err);
