@@ -34,7 +34,7 @@ struct Options {
   int robotDelayMs = 600;
   int turnTimeoutS = 20;
   long long seed = -1;  // -1: a fresh seed every run
-  bool testHooks = false;  // the end-to-end tests' web action that drops a connection
+  bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
   std::string latestVersion;  // empty: every client is told it is current
   std::string upgradeUrl;
@@ -50,7 +50,9 @@ const char kUsage[] =
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
-    "                connections (tests only; refused unless bound to loopback)\n"
+    "                connections, testsetdeal?userID=N&hands=H&wildcard=R&first=C\n"
+    "                [&robots=bombs] fixes the next deal at that user's table\n"
+    "                (tests only; refused unless bound to loopback)\n"
     "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
     "                so no upgrade is offered); --upgrade-url: the address it gives;\n"
     "                --upgrade-way: how the client is told to upgrade\n";
@@ -226,6 +228,23 @@ int main(int argc, char** argv) {
       });
       if (closed.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return -1;
       return closed.get();
+    });
+    // The cards are checked here; the io thread keeps the deal for the user's table.
+    actions.setFixDealHook([&io, &services](const ddzserver::CWebActions::DealRequest& r) {
+      ddzserver::FixedDeal deal;
+      if (const char* bad = CDealer::FromCards(r.cards, static_cast<uint16_t>(r.firstChair),
+                                               static_cast<uint8_t>(r.wildcardRank), deal.cards))
+        return std::string(bad);
+      deal.robots = r.bombingRobots ? RobotStyle::BombsOnly : RobotStyle::Normal;
+      auto done = std::make_shared<std::promise<void>>();
+      std::future<void> taken = done->get_future();
+      asio::post(io, [&services, userId = r.userId, deal, done] {
+        services.FixNextDeal(userId, deal);
+        done->set_value();
+      });
+      if (taken.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        return std::string("the server is busy");
+      return std::string();
     });
     engine::log("ddz-server: test hooks are on");
   }

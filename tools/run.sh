@@ -6,20 +6,17 @@
 #    - with a display, in its window, for a person to play (close the window to stop);
 #    - without one, offscreen in autoplay: the local seat logs in, enters a classic room
 #      and plays 3 hands by itself, one progress line per hand, with pictures of the
-#      scenes and of each hand's deal and result in out/run/screenshots/.
-# 3. Without a display, the headless player `ddz-bot` also plays 1 wildcard hand: the
-#    wildcard table scene is not built yet, so the wildcard game is checked through the
-#    client core alone. While a scene `ddz` needs is still a stand-in (ddz exits with
-#    status 3), ddz-bot plays the classic hands instead.
+#      scenes and of each hand's deal and result in out/run/screenshots/; then it logs in
+#      again, enters a wildcard room and plays 1 wildcard hand, with its pictures (the
+#      reveal of the wildcard rank too) in out/run/screenshots/wildcard/.
 # The server is stopped on exit, whatever happens; its log stays in out/run/server.log and
-# the client's in out/run/client.log.
+# the client's in out/run/client.log (out/run/client-wildcard.log for the wildcard hand).
 set -euo pipefail
 
 build="${1:-build}"
 client="$build/platform/desktop/ddz"
-bot="$build/platform/desktop/ddz-bot"
 server="$build/server/ddz-server"
-for program in "$client" "$bot" "$server"; do
+for program in "$client" "$server"; do
   if [ ! -x "$program" ]; then
     echo "run.sh: $program is missing; build first (make build)" >&2
     exit 1
@@ -68,8 +65,6 @@ echo "run.sh: ddz-server is up (login port $login_port, web port $web_port)"
 
 client_args=(--login "127.0.0.1:$login_port" --web "127.0.0.1:$web_port"
              --data-dir "$run_dir/client")
-bot_args=(--login-host 127.0.0.1 --login-port "$login_port" --web-host 127.0.0.1
-          --web-port "$web_port" --data-dir "$run_dir/bot" --timeout-s 300 --quiet)
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: opening ddz; close its window to stop (log: $run_dir/client.log)"
@@ -78,23 +73,22 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exit 0
 fi
 
-echo "run.sh: no display: ddz plays 3 classic hands by itself, offscreen"
-status=0
-"$client" --offscreen --autoplay --hands 3 --timeout-s 300 --screenshots "$run_dir/screenshots" \
-  "${client_args[@]}" 2>"$run_dir/client.log" || status=$?
-grep -m 1 "start scene shown after" "$run_dir/client.log" | sed 's/^/run.sh: /' || true
-if [ "$status" -eq 3 ]; then
-  grep "^ddz: autoplay stopped" "$run_dir/client.log" | tail -n 1 || true
-  echo "run.sh: the headless player plays the 3 classic hands instead"
-  "$bot" "${bot_args[@]}" --kind 203 --hands 3
-elif [ "$status" -ne 0 ]; then
-  grep -E "^ddz: autoplay (failed|timed out|interrupted|ended)" "$run_dir/client.log" | tail -n 1 >&2 || true
-  echo "run.sh: ddz failed (status $status); see $run_dir/client.log" >&2
-  exit 1
-else
-  echo "run.sh: screenshots in $run_dir/screenshots/"
-fi
+# One autoplay run: autoplay KIND HANDS SCREENSHOTS LOG. A failure ends the script.
+autoplay() {
+  local kind="$1" hands="$2" shots="$3" log="$4" status=0
+  "$client" --offscreen --autoplay --kind "$kind" --hands "$hands" --timeout-s 300 \
+    --screenshots "$shots" "${client_args[@]}" 2>"$log" || status=$?
+  grep -m 1 "start scene shown after" "$log" | sed 's/^/run.sh: /' || true
+  if [ "$status" -ne 0 ]; then
+    grep -E "^ddz: autoplay (stopped|failed|timed out|interrupted|ended)" "$log" | tail -n 1 >&2 || true
+    echo "run.sh: ddz failed at the $kind table (status $status); see $log" >&2
+    exit 1
+  fi
+  echo "run.sh: screenshots in $shots/"
+}
 
-echo "run.sh: the headless player plays 1 wildcard hand"
-"$bot" "${bot_args[@]}" --kind 2001 --hands 1
+echo "run.sh: no display: ddz plays 3 classic hands by itself, offscreen"
+autoplay classic 3 "$run_dir/screenshots" "$run_dir/client.log"
+echo "run.sh: ddz plays 1 wildcard hand by itself, offscreen"
+autoplay wildcard 1 "$run_dir/screenshots/wildcard" "$run_dir/client-wildcard.log"
 echo "run.sh: done"

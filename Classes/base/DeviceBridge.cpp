@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/SoundSwitches.h"
+
 namespace {
 
 // Finds no method: every bridge call yields its default until a real host is installed.
@@ -136,6 +138,11 @@ void makePhoneCall(const std::string& number) {
 
 void setnumcont(const std::string& text) {
   HostVoid("setnumcont", kOneString, {CHostArg::String(text)});
+}
+
+void Vibrator(int ms) {
+  if (!g_Vibrator) return;
+  HostVoid("vibrate", "(I)V", {CHostArg::Int(ms)});
 }
 
 void sharedToWX(int target, const std::string& content, const std::string& link,

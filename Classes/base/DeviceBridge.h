@@ -61,6 +61,8 @@ void openURL(const std::string& address, int n);
 void downloadAPK(const std::string& address);
 void makePhoneCall(const std::string& number);
 void setnumcont(const std::string& text);
+// Asks the host to vibrate for `ms` milliseconds, only while the switch g_Vibrator is set.
+void Vibrator(int ms);
 // `extra` stays "" for every share the client makes.
 void sharedToWX(int target, const std::string& content, const std::string& link,
                 const std::string& extra = "");

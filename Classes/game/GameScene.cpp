@@ -15,6 +15,7 @@
 #include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
+#include "database/CSystemMsgManager.h"
 #include "database/DDZ_Server.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -35,8 +36,11 @@
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyScene.h"
 #include "lobby/DialogHelpers.h"
+#include "lobby/LobbySceneSupport.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "protocol/RoomRecvMessages.h"
+#include "web/WebAction.h"
+#include "web/data/CGameConfig.h"
 
 using engine::ui::Widget;
 
@@ -187,6 +191,10 @@ UIPoker* GameScene::playedView(int seat) const {
   return seat >= 0 && seat < 3 ? played_[seat].get() : nullptr;
 }
 
+UIPoker* GameScene::revealedView(int side) const {
+  return side >= 0 && side < 2 ? revealed_[side].get() : nullptr;
+}
+
 void GameScene::wireButton(const std::string& name, std::function<void()> action) {
   Widget* w = widget(name);
   if (w == nullptr) return;
@@ -271,6 +279,12 @@ void GameScene::wireWidgets() {
   show("selfbright", false);
   show("img_waitbrighttips", false);
   show("btncanceltrust", false);
+  show("panel_hourse", false);
+  if (root_) {
+    announcement_.attach(engine::ui::findWidget(root_.get(), "panel_hourse"),
+                         std::dynamic_pointer_cast<engine::ui::Text>(
+                             engine::ui::findWidget(root_.get(), "labhourse")));
+  }
   const tagGameServer* room = CLandlordGame::Game()->CurRoom();
   matchRoom_ = room != nullptr && room->wSortID > CLandlordGame::kLastOrdinaryRoom;
   fastRoom_ = room != nullptr && room->wStationID > 10000;
@@ -314,6 +328,10 @@ void GameScene::onEnterTransitionDidFinish() {
   resultAnim_->setVisible(false);
   resultAnim_->getAnimation()->setMovementEventCallFunc(onEnd);
   if (Widget* holder = widget("panel_anispring")) holder->addChild(resultAnim_, 480);
+  if (!guideMode_) {
+    requestExchangeScore();
+    requestBonusStatus();
+  }
   cleanUp();
   setKeypadEnabled(true);
   if (guideMode_) {
@@ -327,6 +345,7 @@ void GameScene::onEnterTransitionDidFinish() {
 }
 
 void GameScene::onExit() {
+  announcement_.detach();  // a line still scrolling stays queued for the next screen
   unscheduleAllCallbacks();
   engine::Layer::onExit();
 }
@@ -362,6 +381,8 @@ void GameScene::playMusic(const std::string& key) {
 
 void GameScene::cleanUp() {
   schedule("watchers", [this](float) { everySecond(); }, 1.0f);
+  scheduleOnce("announcement", [](float) { CSystemMsgManager::getInstance()->ProcessMsg(); },
+               1.0f);
   playMusic(matchRoom_ ? "MUSICFILE_MATCHBG" : "MUSICFILE_GAMEBG");
   drawGold();
   CGameTable& table = CLandlordGame::Game()->GetGameTable();
@@ -711,6 +732,8 @@ void GameScene::requestClose() {
 }
 
 void GameScene::everySecond() {
+  // The announcement line's panel stays up only while a text scrolls.
+  if (!announcement_.isShowing()) show("panel_hourse", false);
   if (!guideMode_) {
     requestClose();
     if (lastHeartbeat_ > 0 && clock_() - lastHeartbeat_ >= kHeartbeatTimeout) {
@@ -757,6 +780,33 @@ void GameScene::onRawMessage(const CNetMsg* msg) {
   }
 }
 
+// ---- System messages and web requests -----------------------------------------------------
+
+void GameScene::onSystemMessage(unsigned int kind) {
+  if (kind == CSystemMsgManager::kKindPlain) {
+    show("panel_hourse", true);
+    announcement_.show();
+    return;
+  }
+  if (kind != CSystemMsgManager::kKindType1000 && kind != CSystemMsgManager::kKindType2000) {
+    engine::log("GameScene: system message of unknown kind %u ignored", kind);
+    return;
+  }
+  const bool closing = kind == CSystemMsgManager::kKindType1000;
+  MessageBox(CGlobal::getInstance()->GetText(closing ? "GAS_GameClose" : "GAS_RoomNotEnter"),
+             nullptr, !closing);
+  scheduleOnce("leaveLater", [this](float) { leaveTable(); }, 2.0f);
+  CSystemMsgManager::getInstance()->PopMsg();
+}
+
+void GameScene::requestBonusStatus() {
+  if (!guideMode_) CGameConfig::getInstance()->requestGameBonusStatus(bonusKind());
+}
+
+void GameScene::requestExchangeScore() {
+  if (!guideMode_) lobby_support::SendUserAction(web_action::kQueryCreditInfo);
+}
+
 // ---- The hub ------------------------------------------------------------------------------
 
 void GameScene::Notify(CNotification* n) {
@@ -801,11 +851,7 @@ void GameScene::Notify(CNotification* n) {
       drawGold();
       return;
     case EN_NOTIFY_SYSTEM_MESSAGE:
-      if (n->size == 1 || n->size == 2) {
-        MessageBox(CGlobal::getInstance()->GetText(n->size == 1 ? "GAS_GameClose" : "GAS_RoomNotEnter"),
-                   nullptr, n->size != 1);
-        scheduleOnce("leaveLater", [this](float) { leaveTable(); }, 2.0f);
-      }
+      onSystemMessage(n->size);
       return;
     case EN_NOTIFY_NOTICE_CLOSED:
       leaveTable();

@@ -28,6 +28,7 @@
 #include "engine/ui/Widget.h"
 #include "game/TableRules.h"
 #include "game/UIPoker.h"
+#include "lobby/CLobbyBroadcast.h"
 #include "protocol/records/LandlordRecords.h"
 
 class DDZ_Server;
@@ -53,6 +54,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   UIPoker* playedView(int seat) const;
   UIPoker* bottomView() const { return bottom_.get(); }
   UIPoker* openHandView() const { return openHand_.get(); }
+  // The opponents' revealed hands: 0 the left seat, 1 the right seat.
+  UIPoker* revealedView(int side) const;
   int countdown() const { return countdown_; }
   bool isCountdownRunning() const;
   bool isOwnTrustee() const { return trustee_[0]; }
@@ -192,6 +195,11 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   void requestClose();
   void robotTurnLater(bool bid);
   void playMusic(const std::string& key);
+  // The system-message line and the boxes of the table-closing kinds.
+  void onSystemMessage(unsigned int kind);
+  // The gold box's status (the kind is the table's) and the exchange score.
+  void requestBonusStatus();
+  void requestExchangeScore();
 
   std::shared_ptr<engine::ui::TouchGroup> group_;
   std::shared_ptr<engine::ui::Widget> root_;
@@ -201,6 +209,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   std::shared_ptr<engine::Armature> cardTypeAnim_;
   std::shared_ptr<engine::Armature> resultAnim_;
   std::unique_ptr<DDZ_Server> guide_;
+  CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
   std::function<double()> clock_;
 
   bool guideMode_ = false;

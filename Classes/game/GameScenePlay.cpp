@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/CGlobal.h"
+#include "base/DeviceBridge.h"
 #include "base/SafeFormat.h"
 #include "base/SoundSwitches.h"
 #include "database/CGamePlayer.h"
@@ -428,6 +429,7 @@ void GameScene::onDeal() {
   setText("leftnum1", "0");
   setText("leftnum2", "0");
   schedule("deal", [this](float) { dealTick(); }, 0.1f);
+  requestBonusStatus();
 }
 
 void GameScene::dealTick() {
@@ -779,7 +781,7 @@ void GameScene::playCardSound(uint16_t chair, uint8_t type, const uint8_t* cards
   }
   if (!key.empty()) PlaySEffect(key);
   if (isBombType(type)) {
-    engine::log("GameScene: a bomb; the device would vibrate for 500 ms");
+    Vibrator(500);
     playMusic("MUSICFILE_BOMBEDBG");
   }
 }
@@ -980,6 +982,7 @@ void GameScene::delayedEnd() {
   show("imgcardbg1", false);
   show("imgcardbg2", false);
   endShown_ = true;
+  requestBonusStatus();
   drawMultiple();
 }
 

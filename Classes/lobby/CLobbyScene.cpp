@@ -33,11 +33,11 @@
 #include "engine/gfx/actions/MoveTo.h"
 #include "engine/gfx/actions/Sequence.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyRoomPages.h"
 #include "lobby/CStartScene.h"
+#include "lobby/CenteredLayout.h"
 #include "lobby/DialogHelpers.h"
 #include "lobby/DialogTags.h"
 #include "lobby/LoadingLayer.h"
@@ -140,18 +140,8 @@ void CLobbyScene::bindNotOpen(const std::string& name) {
 bool CLobbyScene::init() {
   CCrashReporter::getInstance()->SetUserId(FormatWebParameters("UserID:%d", UserId()));
 
-  std::string error;
-  auto layout = engine::ui::LayoutLoader::loadFile(kLayoutFile, &error);
-  if (!layout) {
-    engine::log("lobby: cannot load %s: %s", kLayoutFile, error.c_str());
-    return false;
-  }
-  group_ = engine::ui::TouchGroup::create();
-  addChild(group_);
-  group_->addWidget(layout);
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Size size = layout->getContentSize();
-  layout->setPosition((win.width - size.width) * 0.5f, (win.height - size.height) * 0.5f);
+  std::shared_ptr<Widget> layout;
+  if (!AttachCenteredLayout(this, kLayoutFile, "lobby", group_, layout)) return false;
   root_ = engine::ui::findWidget(layout.get(), "panel_lobby");
   if (!root_) {
     engine::log("lobby: %s has no \"panel_lobby\"", kLayoutFile);

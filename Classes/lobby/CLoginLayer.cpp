@@ -10,9 +10,9 @@
 #include "engine/gfx/SceneNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyScene.h"
+#include "lobby/CenteredLayout.h"
 #include "lobby/DialogHelpers.h"
 #include "lobby/DialogTags.h"
 #include "lobby/LoadingLayer.h"
@@ -39,18 +39,7 @@ CLoginLayer::~CLoginLayer() {
 bool CLoginLayer::init() {
   ModalLayer::init(engine::Color4B{0, 0, 0, 165});
   setKeypadEnabled(false);
-  std::string error;
-  root_ = engine::ui::LayoutLoader::loadFile(kLayoutFile, &error);
-  if (!root_) {
-    engine::log("CLoginLayer: cannot load %s: %s", kLayoutFile, error.c_str());
-    return false;
-  }
-  group_ = engine::ui::TouchGroup::create();
-  addChild(group_);
-  group_->addWidget(root_);
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Size size = root_->getContentSize();
-  root_->setPosition((win.width - size.width) * 0.5f, (win.height - size.height) * 0.5f);
+  if (!AttachCenteredLayout(this, kLayoutFile, "CLoginLayer", group_, root_)) return false;
 
   panel_ = engine::ui::findWidget(root_.get(), "Panel_Login");
   if (!panel_) engine::log("CLoginLayer: %s has no \"Panel_Login\"", kLayoutFile);

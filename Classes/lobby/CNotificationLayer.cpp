@@ -2,11 +2,10 @@
 
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/WidgetLookup.h"
+#include "lobby/CenteredLayout.h"
 #include "lobby/DialogHelpers.h"
 #include "lobby/DialogTags.h"
 
@@ -36,18 +35,9 @@ bool CNotificationLayer::init(int kind, const std::string& text) {
   kind_ = kind;
   text_ = text;
   ModalLayer::init(engine::Color4B{0, 0, 0, 165});
-  std::string error;
-  root_ = engine::ui::LayoutLoader::loadFile(kUpgradeLayout, &error);
-  if (!root_) {
-    engine::log("CNotificationLayer: cannot load %s: %s", kUpgradeLayout, error.c_str());
+  if (!AttachCenteredLayout(this, kUpgradeLayout, "CNotificationLayer", group_, root_)) {
     return false;
   }
-  group_ = engine::ui::TouchGroup::create();
-  addChild(group_);
-  group_->addWidget(root_);
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Size size = root_->getContentSize();
-  root_->setPosition((win.width - size.width) * 0.5f, (win.height - size.height) * 0.5f);
 
   panel_ = engine::ui::findWidget(root_.get(), "panel_root");
   if (!panel_) {

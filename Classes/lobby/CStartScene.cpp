@@ -18,16 +18,15 @@
 #include "engine/gfx/actions/EaseAction.h"
 #include "engine/gfx/actions/MoveTo.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/GameScene.h"
-#include "game/LazaScene.h"
 #include "lobby/CLobbyScene.h"
 #include "lobby/CLoginLayer.h"
 #include "lobby/CNotificationLayer.h"
+#include "lobby/CenteredLayout.h"
 #include "lobby/DialogHelpers.h"
 #include "lobby/DialogTags.h"
 #include "lobby/LoadingLayer.h"
+#include "lobby/RoomLoginAnswer.h"
 #include "lobby/UserSoundConfig.h"
 #include "lobby/VersionName.h"
 #include "observer/CMsgNetInRoom.h"
@@ -91,18 +90,7 @@ bool CStartScene::init() {
   netConnected_ = CNetProxy::getInstance()->IsConncted();
   upgradeAddress_ = CGlobal::getInstance()->GetMainConfig("upgrade_url");
 
-  std::string error;
-  root_ = engine::ui::LayoutLoader::loadFile(kLayoutFile, &error);
-  if (!root_) {
-    engine::log("CStartScene: cannot load %s: %s", kLayoutFile, error.c_str());
-    return false;
-  }
-  group_ = engine::ui::TouchGroup::create();
-  addChild(group_);
-  group_->addWidget(root_);
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Size size = root_->getContentSize();
-  root_->setPosition((win.width - size.width) * 0.5f, (win.height - size.height) * 0.5f);
+  if (!AttachCenteredLayout(this, kLayoutFile, "CStartScene", group_, root_)) return false;
 
   panelStart_ = engine::ui::findWidget(root_.get(), "panel_start");
   if (!panelStart_) {
@@ -463,26 +451,13 @@ void CStartScene::LoadLobbyScene() {
 
 void CStartScene::OnLoginRoomOk(unsigned int serverId) {
   if (serverId == 0) return;
-  CLandlordGame* game = CLandlordGame::Game();
-  uint16_t kind = 0;
-  for (const tagGameServer& room : game->m_vecGameServer) {
-    if (room.wServerID == serverId) kind = room.wKindID;
-  }
-  if (kind != CLandlordGame::kKindClassic && kind != CLandlordGame::kKindWildcard) {
-    engine::log("CStartScene: room %u has no table of a known kind (%u)", serverId, kind);
+  auto table = AcceptRoomLoginAnswer(static_cast<uint16_t>(serverId));
+  if (!table) {
     OnLoginRoomFailed();
     return;
   }
-  CAppStatus* app = CAppStatus::App();
-  app->SetLoginStage(CAppStatus::kStageRoom);
-  app->heart_beat(0);
-  if (game->m_wCurKindID == 0) game->SelectKind(kind);
-  if (game->m_wCurKindID == 0 || game->m_wCurKindID == kind) {
-    game->m_wCurServerID = static_cast<uint16_t>(serverId);
-  }
-  game->InitUsersInRoom();
-  engine::log("CStartScene: back to the table of room %u (kind %u)", serverId, kind);
-  auto table = kind == CLandlordGame::kKindWildcard ? LazaScene::scene() : GameScene::scene();
+  engine::log("CStartScene: back to the table of room %u (kind %u)", serverId,
+              CLandlordGame::Game()->m_wCurKindID);
   engine::Director::getInstance()->replaceScene(
       engine::FadeTransition::create(kSceneFadeSeconds, table));
 }

@@ -29,6 +29,12 @@ AutoPlayStep AutoPlayStep::Tap(std::string widget, std::string why) {
   return step;
 }
 
+AutoPlayStep AutoPlayStep::TapBeside(std::string widget, std::string why) {
+  AutoPlayStep step = Tap(std::move(widget), std::move(why));
+  step.kind = Kind::TapBeside;
+  return step;
+}
+
 AutoPlayStep AutoPlayStep::TapRoom(uint16_t serverId, std::string why) {
   AutoPlayStep step;
   step.kind = Kind::TapRoom;
@@ -51,11 +57,16 @@ AutoPlayStep AutoPlayStep::GiveUp(std::string why) {
   return step;
 }
 
-uint16_t CAutoPlayDecider::ChooseRoom(const std::vector<AutoRoom>& rooms, int64_t gold) {
+uint16_t CAutoPlayDecider::KindId(AutoPlayKind kind) {
+  return kind == AutoPlayKind::Wildcard ? kWildcardKind : kClassicKind;
+}
+
+uint16_t CAutoPlayDecider::ChooseRoom(const std::vector<AutoRoom>& rooms, int64_t gold,
+                                      uint16_t kind) {
   uint16_t preferred = 0;
   uint16_t admitted = 0;
   for (const AutoRoom& room : rooms) {
-    if (room.kind != kClassicKind || room.sort > kLastOrdinaryRoom) continue;
+    if (room.kind != kind || room.sort > kLastOrdinaryRoom) continue;
     const int64_t max = room.maxGold == 0 ? std::numeric_limits<int64_t>::max() : room.maxGold;
     if (gold > max || gold < room.minGold) continue;
     if (static_cast<long double>(gold) >= 1.5L * static_cast<long double>(room.minGold)) {
@@ -72,7 +83,7 @@ AutoPlayStep CAutoPlayDecider::Decide(const AutoPlayView& view, double now) {
     // A new screen: what was tried on the old one no longer applies.
     lastScreen_ = view.screen;
     startTouchedAt_ = roomTouchedAt_ = lobbyBackAt_ = -1;
-    classicListTried_ = false;
+    roomListTried_ = false;
   }
   switch (view.screen) {
     case AutoScreen::Start:
@@ -102,14 +113,20 @@ AutoPlayStep CAutoPlayDecider::DecideStart(const AutoPlayView& view, double now)
 
 AutoPlayStep CAutoPlayDecider::DecideLobby(const AutoPlayView& view, double now) {
   if (view.secondsOnScreen < kLobbySettleSeconds) return AutoPlayStep::Wait("lobby opening");
-  const bool classicListed =
-      std::any_of(view.rooms.begin(), view.rooms.end(), [](const AutoRoom& room) {
-        return room.kind == kClassicKind && room.sort <= kLastOrdinaryRoom;
-      });
-  if (classicListed && ChooseRoom(view.rooms, view.gold) == 0) {
-    return AutoPlayStep::GiveUp("no classic room admits " + std::to_string(view.gold) + " chips");
+  const uint16_t kind = KindId(kind_);
+  const std::string kindName = AutoPlayKindName(kind_);
+  // Quick start only ever enters a classic room: the wildcard rooms are entered from
+  // their list alone.
+  const bool classic = kind_ == AutoPlayKind::Classic;
+  const char* entry = classic ? "item2" : "item1";
+  const bool listed = std::any_of(view.rooms.begin(), view.rooms.end(), [&](const AutoRoom& room) {
+    return room.kind == kind && room.sort <= kLastOrdinaryRoom;
+  });
+  if (listed && ChooseRoom(view.rooms, view.gold, kind) == 0) {
+    return AutoPlayStep::GiveUp("no " + kindName + " room admits " + std::to_string(view.gold) +
+                                " chips");
   }
-  if (Has(view, "btn2")) {
+  if (classic && Has(view, "btn2")) {
     roomTouchedAt_ = now;
     return AutoPlayStep::Tap("btn2", "quick start");
   }
@@ -124,23 +141,35 @@ AutoPlayStep CAutoPlayDecider::DecideLobby(const AutoPlayView& view, double now)
         shown.push_back(room);
       }
     }
-    const uint16_t choice = ChooseRoom(shown, view.gold);
+    const uint16_t choice = ChooseRoom(shown, view.gold, kind);
     if (choice != 0) {
       roomTouchedAt_ = now;
-      return AutoPlayStep::TapRoom(choice, "enter classic room " + std::to_string(choice));
+      return AutoPlayStep::TapRoom(choice, "enter " + kindName + " room " + std::to_string(choice));
+    }
+    if (!classic) {
+      return AutoPlayStep::GiveUp("no " + kindName + " room shown admits " +
+                                  std::to_string(view.gold) + " chips");
     }
     lobbyBackAt_ = now;
     return AutoPlayStep::Back("no room shown admits " + std::to_string(view.gold) +
                               " chips; back, for quick start");
   }
-  if (Has(view, "item2")) {
-    if (!classicListTried_) {
-      classicListTried_ = true;
+  if (Has(view, entry)) {
+    // A list that did not open (a dialog took the touch) is asked for again later.
+    if (!roomListTried_ || (!classic && now - lobbyBackAt_ >= kRetrySeconds)) {
+      roomListTried_ = true;
       lobbyBackAt_ = now;
-      return AutoPlayStep::Tap("item2", "open the classic rooms");
+      return AutoPlayStep::Tap(entry, "open the " + kindName + " rooms");
     }
+    if (!classic) return AutoPlayStep::Wait("waiting for the " + kindName + " rooms");
     lobbyBackAt_ = now;
     return AutoPlayStep::Back("open the exit box, for quick start");
+  }
+  if (!classic && Has(view, "item2")) {
+    // The other entries are there and this one is not: the lobby hides it for this
+    // account (no scores shown), and no touch brings it.
+    return AutoPlayStep::GiveUp("the lobby shows no " + kindName + " entry (\"" +
+                                std::string(entry) + "\")");
   }
   const double since = std::max({now - view.secondsOnScreen, lobbyBackAt_, roomTouchedAt_});
   if (now - since >= kLobbyStuckSeconds) {
@@ -164,7 +193,7 @@ AutoPlayStep CAutoPlayDecider::DecideTable(const AutoPlayView& view) {
   if (view.turnSerial != turn_) {
     turn_ = view.turnSerial;
     touchesThisTurn_ = 0;
-    hintedThisTurn_ = playedThisTurn_ = trusteeAskedThisTurn_ = false;
+    hintedThisTurn_ = playedThisTurn_ = trusteeAskedThisTurn_ = readingPickedThisTurn_ = false;
   }
   const uint8_t count = static_cast<uint8_t>(std::min<size_t>(view.hand.size(), 20));
   if (Has(view, "btn_start_0")) {
@@ -202,6 +231,7 @@ AutoPlayStep CAutoPlayDecider::DecidePlay(const AutoPlayView& view) {
   if (view.ownTrustee && Has(view, "btncanceltrust")) {
     return TouchInTurn(view, "btncanceltrust", "take the hand back from trustee");
   }
+  if (Has(view, "Panel_Scard")) return DecideReading(view);
   if (!view.ownTurn || !Has(view, "btn_play")) return AutoPlayStep::Wait("other player's turn");
   if (!hintedThisTurn_) {
     hintedThisTurn_ = true;
@@ -215,4 +245,17 @@ AutoPlayStep CAutoPlayDecider::DecidePlay(const AutoPlayView& view) {
   if (Has(view, "btn_pass")) return TouchInTurn(view, "btn_pass", "pass");
   playedThisTurn_ = false;
   return TouchInTurn(view, "btn_help", "ask for another hint");
+}
+
+AutoPlayStep CAutoPlayDecider::DecideReading(const AutoPlayView& view) {
+  // The first reading once a turn; a reading the table refuses closes the choice and the
+  // turn goes on as after a refused play (pass, or another hint). A choice that opens
+  // again in the same turn is closed.
+  if (!readingPickedThisTurn_ && Has(view, "btn_card1")) {
+    readingPickedThisTurn_ = true;
+    return TouchInTurn(view, "btn_card1", "play the first reading");
+  }
+  AutoPlayStep close = TouchInTurn(view, "Panel_Scard", "close the reading choice");
+  if (close.kind == AutoPlayStep::Kind::Tap) close.kind = AutoPlayStep::Kind::TapBeside;
+  return close;
 }

@@ -53,14 +53,17 @@ struct AutoPlayView {
 };
 
 struct AutoPlayStep {
-  enum class Kind { Wait, Tap, TapRoom, PressBack, GiveUp };
+  enum class Kind { Wait, Tap, TapBeside, TapRoom, PressBack, GiveUp };
   Kind kind = Kind::Wait;
-  std::string widget;     // Tap: the control's name
+  std::string widget;     // Tap, TapBeside: the control's name
   uint16_t serverId = 0;  // TapRoom: the tag of the room button
   std::string why;        // one line for the log
 
   static AutoPlayStep Wait(std::string why = {});
   static AutoPlayStep Tap(std::string widget, std::string why);
+  // A touch on a panel beside the controls it holds (near its lower left corner), as a
+  // player closes a choice by touching the table around it.
+  static AutoPlayStep TapBeside(std::string widget, std::string why);
   static AutoPlayStep TapRoom(uint16_t serverId, std::string why);
   static AutoPlayStep Back(std::string why);
   // Nothing a player could touch leads on (`why` says what blocks the way).
@@ -80,36 +83,45 @@ class CAutoPlayDecider {
   static constexpr double kLobbyStuckSeconds = 8.0;
   // Touches in one turn before the player stops trying and lets the countdown decide.
   static constexpr int kMaxTouchesPerTurn = 6;
-  // The classic kind, the only one the autoplay enters.
+  // The room kinds the autoplay enters.
   static constexpr uint16_t kClassicKind = 203;
+  static constexpr uint16_t kWildcardKind = 2001;
 
-  explicit CAutoPlayDecider(AutoPlayMode mode) : mode_(mode) {}
+  explicit CAutoPlayDecider(AutoPlayMode mode, AutoPlayKind kind = AutoPlayKind::Classic)
+      : mode_(mode), kind_(kind) {}
+
+  static uint16_t KindId(AutoPlayKind kind);
 
   // The next step for this view; `now` is game time in seconds (steadily increasing).
   AutoPlayStep Decide(const AutoPlayView& view, double now);
 
-  // The classic room a player with `gold` chips may enter, preferring one where the chips
-  // are at least 1.5 times the minimum (the last such in list order, as quick start
-  // does), else the first whose limits admit the chips; 0 when none. Match rooms (sort
-  // above 999) are never chosen.
-  static uint16_t ChooseRoom(const std::vector<AutoRoom>& rooms, int64_t gold);
+  // The room of kind `kind` a player with `gold` chips may enter, preferring one where
+  // the chips are at least 1.5 times the minimum (the last such in list order, as quick
+  // start does), else the first whose limits admit the chips; 0 when none. Match rooms
+  // (sort above 999) are never chosen.
+  static uint16_t ChooseRoom(const std::vector<AutoRoom>& rooms, int64_t gold,
+                             uint16_t kind = kClassicKind);
 
  private:
   AutoPlayStep DecideStart(const AutoPlayView& view, double now);
   AutoPlayStep DecideLobby(const AutoPlayView& view, double now);
   AutoPlayStep DecideTable(const AutoPlayView& view);
   AutoPlayStep DecidePlay(const AutoPlayView& view);
+  // The wildcard table's reading choice is open.
+  AutoPlayStep DecideReading(const AutoPlayView& view);
   AutoPlayStep TouchInTurn(const AutoPlayView& view, std::string widget, std::string why);
 
   AutoPlayMode mode_;
+  AutoPlayKind kind_;
   AutoScreen lastScreen_ = AutoScreen::Unknown;
   double startTouchedAt_ = -1;
   double roomTouchedAt_ = -1;
   double lobbyBackAt_ = -1;  // the last touch or back key in the lobby
-  bool classicListTried_ = false;
+  bool roomListTried_ = false;
   uint32_t turn_ = 0;  // the turn serial the counters below belong to
   int touchesThisTurn_ = 0;
   bool hintedThisTurn_ = false;
   bool playedThisTurn_ = false;
   bool trusteeAskedThisTurn_ = false;
+  bool readingPickedThisTurn_ = false;
 };

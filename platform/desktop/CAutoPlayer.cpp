@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/GameScene.h"
+#include "game/LazaLayer.h"
+#include "game/LazaScene.h"
 #include "game/UIPoker.h"
 #include "lobby/CLobbyRoomList.h"
 #include "protocol/LoginRecvMessages.h"
@@ -28,10 +30,12 @@ constexpr EN_NOTIFY_ID kListened[] = {
 
 // The controls the decider may ask for.
 const std::vector<std::string> kControls = {
-    "btnstart",    "btn_upgradenext", "item2",      "btn2",       "btnready",
-    "btn_start_0", "btn_call_0",      "btn_call_1", "btn_grab_0", "btn_grab_1",
-    "btn_play",    "btn_pass",        "btn_help",   "btntrust",   "btncanceltrust",
+    "btnstart",    "btn_upgradenext", "item1",      "item2",          "btn2",        "btnready",
+    "btn_start_0", "btn_call_0",      "btn_call_1", "btn_grab_0",     "btn_grab_1",  "btn_play",
+    "btn_pass",    "btn_help",        "btntrust",   "btncanceltrust", "Panel_Scard", "btn_card1",
 };
+// A touch beside the controls of a panel lands this far inside its lower left corner.
+constexpr float kBesideInset = 8.0f;
 constexpr int kRoomButtonsPerPage = 4;
 constexpr uint8_t kFullDeal = 17;
 
@@ -54,8 +58,13 @@ std::vector<std::shared_ptr<engine::ui::Widget>> RoomButtons(const engine::Node*
 
 }  // namespace
 
-CAutoPlayer::CAutoPlayer(int hands, AutoPlayMode mode, CScreenshotSaver* shots, LineSink progress)
-    : hands_(hands), decider_(mode), shots_(shots), progress_(std::move(progress)) {
+CAutoPlayer::CAutoPlayer(int hands, AutoPlayMode mode, AutoPlayKind kind, CScreenshotSaver* shots,
+                         LineSink progress)
+    : hands_(hands),
+      kind_(kind),
+      decider_(mode, kind),
+      shots_(shots),
+      progress_(std::move(progress)) {
   CMessageCenter* hub = CMessageCenter::getInstance();
   for (EN_NOTIFY_ID id : kListened) hub->AddListenner(id, this);
 }
@@ -74,8 +83,8 @@ std::string CAutoPlayer::Describe() const {
     case AutoScreen::Lobby:
       return "in the lobby" + played;
     case AutoScreen::Table:
-      return "at the table, hand " + std::to_string(std::min(handsPlayed_ + 1, hands_)) + " of " +
-             std::to_string(hands_);
+      return std::string("at the ") + AutoPlayKindName(kind_) + " table, hand " +
+             std::to_string(std::min(handsPlayed_ + 1, hands_)) + " of " + std::to_string(hands_);
     case AutoScreen::PlaceholderStart:
     case AutoScreen::Unknown:
       break;
@@ -133,6 +142,15 @@ void CAutoPlayer::Notify(CNotification* n) {
       ++turnSerial_;
       OnHandEnd();
       return;
+    case EN_NOTIFY_GAME_START:
+      ++turnSerial_;
+      // The wildcard table reveals its wildcard rank at the game start.
+      if (kind_ == AutoPlayKind::Wildcard && handsPlayed_ < hands_) {
+        revealPicturePending_ = true;
+        revealSince_ = now_;
+        revealReelSeen_ = false;
+      }
+      return;
     default:
       ++turnSerial_;  // the turn moved on (a bid, a play, a pass, a start, a return)
       return;
@@ -154,11 +172,12 @@ void CAutoPlayer::OnHandEnd() {
   ++handsPlayed_;
   if (score > 0) ++wins_;
   char line[160];
-  std::snprintf(line, sizeof(line), "ddz: hand %d of %d: landlord chair %u, result %+d",
-                handsPlayed_, hands_, static_cast<unsigned>(table.m_wBankerUser),
-                static_cast<int>(score));
+  std::snprintf(line, sizeof(line), "ddz: %s hand %d of %d: landlord chair %u, result %+d",
+                AutoPlayKindName(kind_), handsPlayed_, hands_,
+                static_cast<unsigned>(table.m_wBankerUser), static_cast<int>(score));
   progress_(line);
   dealPicturePending_ = false;
+  revealPicturePending_ = false;
   resultPicturePending_ = true;
   resultSince_ = now_;
   resultPanelSince_ = -1;
@@ -189,9 +208,10 @@ void CAutoPlayer::Update(float dt) {
   WatchPictures(info, dt);
   if (state_ != State::Running) return;
   if (!resultPicturePending_ && handsPlayed_ >= hands_) {
-    progress_("ddz: autoplay done: " + std::to_string(handsPlayed_) + " hands, " +
-              std::to_string(wins_) + " won, " + std::to_string(handsPlayed_ - wins_) +
-              " lost, gold " + std::to_string(CGamePlayer::getInstance()->m_lGold));
+    progress_("ddz: autoplay done: " + std::to_string(handsPlayed_) + " " +
+              AutoPlayKindName(kind_) + " hands, " + std::to_string(wins_) + " won, " +
+              std::to_string(handsPlayed_ - wins_) + " lost, gold " +
+              std::to_string(CGamePlayer::getInstance()->m_lGold));
     Stop(State::Done, "all hands played");
     return;
   }
@@ -257,6 +277,17 @@ bool CAutoPlayer::Execute(const AutoPlayStep& step, const ScreenInfo& info) {
       }
       engine::log("autoplay: \"%s\" is not reachable; not touched", step.widget.c_str());
       return false;
+    case AutoPlayStep::Kind::TapBeside:
+      for (const auto& widget : CScreenProbe::FindAll(info.root, step.widget)) {
+        if (!CScreenProbe::Reachable(*widget)) continue;
+        const engine::Rect box = widget->getWorldBoundingBox();
+        engine::log("autoplay: %s (beside the controls of \"%s\")", step.why.c_str(),
+                    step.widget.c_str());
+        driver.tapAt(engine::Vec2(box.getMinX() + kBesideInset, box.getMinY() + kBesideInset));
+        return true;
+      }
+      engine::log("autoplay: \"%s\" is not reachable; not touched", step.widget.c_str());
+      return false;
     case AutoPlayStep::Kind::TapRoom:
       for (const auto& button : RoomButtons(info.root)) {
         if (button->getTag() != step.serverId) continue;
@@ -284,8 +315,42 @@ void CAutoPlayer::TakeDealPicture() {
   }
 }
 
+void CAutoPlayer::WatchReveal(const ScreenInfo& info) {
+  auto* laza = dynamic_cast<LazaScene*>(info.table);
+  LazaLayer* reveal = laza != nullptr ? laza->revealLayer() : nullptr;
+  bool shown = false;
+  if (reveal != revealLayer_) {
+    // Compared by identity only: the layer of an earlier hand is never read.
+    revealLayer_ = reveal;
+    revealReelSeen_ = false;
+  }
+  if (reveal != nullptr && reveal->root()) {
+    const engine::Node* root = reveal->root().get();
+    const auto reels = CScreenProbe::FindAll(root, "panel_none");
+    const auto cards = CScreenProbe::FindAll(root, "lastCard");
+    if (!reels.empty()) {
+      const float y = reels.front()->getPositionY();
+      if (!revealReelSeen_) {
+        revealReelSeen_ = true;
+        revealReelStartY_ = y;
+      }
+      shown = reels.front()->isShownInTree() &&
+              y - revealReelStartY_ >= kRevealReelShare * LazaLayer::kReelDistance;
+    }
+    // A slow frame may pass the reel's last moments: the rank's card then shows.
+    if (!cards.empty() && cards.front()->isShownInTree()) shown = true;
+  }
+  if (!shown && now_ - revealSince_ < kRevealPictureLatest) return;
+  revealPicturePending_ = false;
+  if (!shown) engine::log("autoplay: no wildcard reveal seen; its picture shows the table");
+  if (shots_ != nullptr && shots_->Enabled()) {
+    shots_->Save("hand" + std::to_string(handsPlayed_ + 1) + "_reveal");
+  }
+}
+
 void CAutoPlayer::WatchPictures(const ScreenInfo& info, float) {
   const bool pictures = shots_ != nullptr && shots_->Enabled();
+  if (revealPicturePending_) WatchReveal(info);
   if (dealPicturePending_) {
     UIPoker* hand = info.table != nullptr ? info.table->handView() : nullptr;
     const bool dealt =

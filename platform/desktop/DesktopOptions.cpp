@@ -34,6 +34,10 @@ bool IsHostName(const std::string& host) {
 
 }  // namespace
 
+const char* AutoPlayKindName(AutoPlayKind kind) {
+  return kind == AutoPlayKind::Wildcard ? "wildcard" : "classic";
+}
+
 bool ParseHostPort(const std::string& text, std::string& host, int& port, std::string& error) {
   const size_t colon = text.rfind(':');
   if (colon == std::string::npos) {
@@ -59,7 +63,7 @@ bool ParseHostPort(const std::string& text, std::string& host, int& port, std::s
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
                          std::string& error) {
   bool windowGiven = false, secondsGiven = false;
-  bool handsGiven = false, timeoutGiven = false, modeGiven = false;
+  bool handsGiven = false, timeoutGiven = false, modeGiven = false, kindGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -155,13 +159,24 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         return false;
       }
       modeGiven = true;
+    } else if (arg == "--kind") {
+      if (!value(text)) return false;
+      if (text == "classic") {
+        options.kind = AutoPlayKind::Classic;
+      } else if (text == "wildcard") {
+        options.kind = AutoPlayKind::Wildcard;
+      } else {
+        error = "--kind is classic or wildcard, not \"" + text + "\"";
+        return false;
+      }
+      kindGiven = true;
     } else {
       error = "unknown option \"" + arg + "\"";
       return false;
     }
   }
-  if (!options.autoplay && (handsGiven || timeoutGiven || modeGiven)) {
-    error = "--hands, --timeout-s and --autoplay-mode go with --autoplay";
+  if (!options.autoplay && (handsGiven || timeoutGiven || modeGiven || kindGiven)) {
+    error = "--hands, --timeout-s, --autoplay-mode and --kind go with --autoplay";
     return false;
   }
   if (options.autoplay && secondsGiven) {
@@ -183,8 +198,9 @@ std::string DesktopUsage(const std::string& program) {
          "  --seconds N          run N seconds of real time, then exit\n"
          "  --screenshots DIR    save a picture of each scene shown (and of each hand in\n"
          "                       autoplay) into DIR\n"
-         "  --autoplay           the local seat plays by itself: log in, enter a classic\n"
-         "                       room and play\n"
+         "  --autoplay           the local seat plays by itself: log in, enter a room and\n"
+         "                       play\n"
+         "  --kind K             autoplay: classic (the default) or wildcard rooms\n"
          "  --hands N            autoplay: stop after N hands (default 3)\n"
          "  --timeout-s N        autoplay: give up after N seconds (default 300)\n"
          "  --autoplay-mode M    autoplay: hints (ask for a hint and play it, the default)\n"

@@ -18,6 +18,15 @@ enum class AutoPlayMode {
   Trustee,  // the local seat switches trustee on and lets the server play
 };
 
+// The game the autoplay enters from the lobby.
+enum class AutoPlayKind {
+  Classic,   // a classic room (kind 203), through "item2" or quick start
+  Wildcard,  // a wildcard room (kind 2001), through "item1"
+};
+
+// "classic" or "wildcard", for log and progress lines.
+const char* AutoPlayKindName(AutoPlayKind kind);
+
 struct DesktopOptions {
   // Empty: the main configuration's value stays. Host names are letters, digits, '.' and
   // '-'; ports are 1..65535.
@@ -37,6 +46,7 @@ struct DesktopOptions {
   int hands = 3;
   int timeoutSeconds = 300;
   AutoPlayMode mode = AutoPlayMode::Hints;
+  AutoPlayKind kind = AutoPlayKind::Classic;
 
   bool help = false;
 };

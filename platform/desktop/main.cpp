@@ -165,8 +165,10 @@ int main(int argc, char** argv) {
   CStartupTimer startup(mainEntered);
   std::unique_ptr<CAutoPlayer> player;
   if (options.autoplay) {
-    player = std::make_unique<CAutoPlayer>(options.hands, options.mode, &shots, PrintLine);
-    engine::log("ddz: autoplay of %d hands (%s), giving up after %d s", options.hands,
+    player =
+        std::make_unique<CAutoPlayer>(options.hands, options.mode, options.kind, &shots, PrintLine);
+    engine::log("ddz: autoplay of %d %s hands (%s), giving up after %d s", options.hands,
+                AutoPlayKindName(options.kind),
                 options.mode == AutoPlayMode::Hints ? "hints" : "trustee", options.timeoutSeconds);
   } else if (options.seconds > 0) {
     engine::log("ddz: running for %.1f s", options.seconds);

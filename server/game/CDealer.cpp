@@ -34,3 +34,27 @@ DealtCards CDealer::Next() {
   deal.wildcardRank = static_cast<uint8_t>(Below(13) + 1);
   return deal;
 }
+
+const char* CDealer::FromCards(const uint8_t cards[54], uint16_t firstChair, uint8_t wildcardRank,
+                               DealtCards& out) {
+  if (cards == nullptr) return "no cards";
+  if (firstChair > 2) return "the first chair is not 0, 1 or 2";
+  if (wildcardRank < 1 || wildcardRank > 13) return "the wildcard rank is not 1..13";
+  bool seen[256] = {};
+  for (int i = 0; i < 54; ++i) {
+    if (!CGameLogic::Logic()->IsValidCard(cards[i])) return "a byte that is no card";
+    if (seen[cards[i]]) return "a card given twice";
+    seen[cards[i]] = true;
+  }
+  DealtCards deal{};
+  for (int chair = 0; chair < 3; ++chair) {
+    std::memcpy(deal.hands[chair], cards + chair * 17, 17);
+    CGameLogic::Logic()->SortCardList(deal.hands[chair], 17, 0);
+  }
+  std::memcpy(deal.bottom, cards + 51, 3);
+  CGameLogic::Logic()->SortCardList(deal.bottom, 3, 0);
+  deal.firstChair = firstChair;
+  deal.wildcardRank = wildcardRank;
+  out = deal;
+  return nullptr;
+}

@@ -6,7 +6,6 @@
 #include "protocol/records/FrameRecords.h"
 #include "protocol/records/WildcardRecords.h"
 #include "server/game/CRestoreScene.h"
-#include "server/game/CRobotPlayer.h"
 
 namespace {
 
@@ -70,8 +69,17 @@ bool CLandlordTable::StartHand(int64_t now) {
   return true;
 }
 
+void CLandlordTable::FixNextDeal(const DealtCards& deal, RobotStyle robots) {
+  fixedDeal_ = deal;
+  fixedRobots_ = robots;
+  nextDealFixed_ = true;
+}
+
 void CLandlordTable::Deal(int64_t now) {
-  const DealtCards deal = dealer_.Next();
+  const DealtCards deal = nextDealFixed_ ? fixedDeal_ : dealer_.Next();
+  robotStyle_ = nextDealFixed_ ? fixedRobots_ : RobotStyle::Normal;
+  if (nextDealFixed_) engine::log("table: dealing the fixed deal");
+  nextDealFixed_ = false;
   ++handsDealt_;
   HandState fresh;
   std::memcpy(fresh.connected, state_.connected, sizeof(fresh.connected));
@@ -473,15 +481,17 @@ void CLandlordTable::ActForCurrent(int64_t now) {
   const uint8_t* hand = s.hands[c];
   const uint8_t count = s.counts[c];
   // A person who let the time run out is refused, or (while playing) put into trustee.
+  // Robots that only bomb leave the calling, grabbing and showing to the people.
+  const bool bids = robot && robotStyle_ == RobotStyle::Normal;
   switch (s.status) {
     case STATUS_SCORE:
-      ApplyCall(c, robot && CRobotPlayer::WantsToCall(hand, count), now);
+      ApplyCall(c, bids && CRobotPlayer::WantsToCall(hand, count), now);
       return;
     case STATUS_DOUBLE_SCORE:
-      ApplyGrab(c, robot && CRobotPlayer::WantsToGrab(hand, count), now);
+      ApplyGrab(c, bids && CRobotPlayer::WantsToGrab(hand, count), now);
       return;
     case STATUS_BRIGHT:
-      GameStart(robot && CRobotPlayer::WantsToShow(hand, count), now);
+      GameStart(bids && CRobotPlayer::WantsToShow(hand, count), now);
       return;
     default:
       break;
@@ -513,8 +523,12 @@ void CLandlordTable::PlayForCurrent(int64_t now) {
     if (o == c || o == partner) continue;
     if (s.counts[o] < view.opponentMin) view.opponentMin = s.counts[o];
   }
-  const RobotMove move = CRobotPlayer::ChoosePlay(
-      view, [&](const uint8_t* cards, uint8_t n) { return CheckPlay(c, cards, cards, n).ok; });
+  const auto allowed = [&](const uint8_t* cards, uint8_t n) {
+    return CheckPlay(c, cards, cards, n).ok;
+  };
+  const bool bombsOnly = robots_[c] && robotStyle_ == RobotStyle::BombsOnly && s.turnCount > 0;
+  const RobotMove move =
+      bombsOnly ? CRobotPlayer::ChooseBomb(view, allowed) : CRobotPlayer::ChoosePlay(view, allowed);
   if (move.count > 0) {
     const PlayCheck check = CheckPlay(c, move.cards, move.cards, move.count);
     if (check.ok) {

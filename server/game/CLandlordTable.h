@@ -14,6 +14,7 @@
 
 #include "server/game/CDealer.h"
 #include "server/game/CPlayRules.h"
+#include "server/game/CRobotPlayer.h"
 #include "server/game/HandResult.h"
 #include "server/game/HandState.h"
 #include "server/game/ITableSink.h"
@@ -44,6 +45,10 @@ class CLandlordTable {
   // Deals a new hand; false (and nothing sent) while a hand is running.
   bool StartHand(int64_t now);
   bool HandRunning() const { return state_.status != STATUS_FREE; }
+  // The next deal (and only that one) is `deal` instead of the dealer's, and the robots play
+  // that hand in `robots` style (test hook). A deal again after three refusals is the dealer's.
+  void FixNextDeal(const DealtCards& deal, RobotStyle robots);
+  RobotStyle RobotsStyle() const { return robotStyle_; }
 
   // A main-17 message from the client at `chair`. Refusals leave the table unchanged.
   TableVerdict OnGameMessage(uint16_t chair, uint16_t subCmd, const uint8_t* body, size_t size,
@@ -92,6 +97,10 @@ class CLandlordTable {
   CPlayRules rules_;
   HandState state_;
   bool robots_[3] = {false, false, false};
+  bool nextDealFixed_ = false;
+  DealtCards fixedDeal_{};
+  RobotStyle fixedRobots_ = RobotStyle::Normal;
+  RobotStyle robotStyle_ = RobotStyle::Normal;  // of the hand running
   int64_t deadline_ = kNoDeadline;
   HandResult lastResult_;
   bool hasResult_ = false;

@@ -236,3 +236,27 @@ RobotMove CRobotPlayer::ChoosePlay(const RobotView& view,
   std::memcpy(move.cards, best->candidate->cards, move.count);
   return move;
 }
+
+RobotMove CRobotPlayer::ChooseBomb(const RobotView& view,
+                                   const std::function<bool(const uint8_t*, uint8_t)>& allowed) {
+  RobotMove move;
+  if (view.count == 0 || view.turnCount == 0 || view.turnByPartner) return move;
+  tagAnalyseResult groups;
+  Rules().AnalysebCardData(view.hand, view.count, groups);
+  // Four-groups are kept highest first: try them from the lowest.
+  for (int g = groups.cbFourCount - 1; g >= 0; --g) {
+    const uint8_t* four = groups.cbFourCardData + 4 * g;
+    if (allowed(four, 4)) {
+      move.count = 4;
+      std::memcpy(move.cards, four, 4);
+      return move;
+    }
+  }
+  const uint8_t missile[2] = {CARD_KING_BIG, CARD_KING_SMALL};
+  if (view.count >= 2 && view.hand[0] == CARD_KING_BIG && view.hand[1] == CARD_KING_SMALL &&
+      allowed(missile, 2)) {
+    move.count = 2;
+    std::memcpy(move.cards, missile, 2);
+  }
+  return move;
+}

@@ -20,6 +20,11 @@ struct RobotView {
   uint8_t partnerCount = 20;      // the other farmer's cards (20 for the landlord)
 };
 
+// How the robots of a table play a hand. BombsOnly is for tests that need predictable robots:
+// they never call nor grab, and when following they play only a bomb (the lowest that beats
+// the table, never over their partner), otherwise they pass; they lead as usual.
+enum class RobotStyle : uint8_t { Normal, BombsOnly };
+
 struct RobotMove {
   uint8_t count = 0;  // 0: pass
   uint8_t cards[20] = {};
@@ -36,6 +41,11 @@ class CRobotPlayer {
   // Chooses a play among those `allowed` accepts (the table's rule check). Leading, it
   // returns a play whenever the hand is not empty.
   static RobotMove ChoosePlay(const RobotView& view,
+                              const std::function<bool(const uint8_t*, uint8_t)>& allowed);
+
+  // The lowest bomb or missile of the hand that `allowed` accepts against the turn; a pass
+  // (count 0) when there is none, when leading, or when the turn is the partner's.
+  static RobotMove ChooseBomb(const RobotView& view,
                               const std::function<bool(const uint8_t*, uint8_t)>& allowed);
 
   // Plays needed to shed a hand, estimated from its groups (lower is better).

@@ -10,11 +10,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "server/net/CRoomTable.h"
+#include "server/net/FixedDeal.h"
 #include "server/net/RoomCatalog.h"
 #include "server/net/RoomUser.h"
 #include "server/net/ServicesOptions.h"
@@ -42,6 +44,13 @@ class CRoomService {
   void OnSessionLeft(CServerSession& session);
   // True when the user holds a seat in a hand that is still running.
   bool HasRunningHand(uint32_t userId) const;
+
+  // Where the tables take the deals fixed by the test hook (none unless set).
+  using FixedDealSource = std::function<bool(uint32_t userId, FixedDeal& out)>;
+  void SetFixedDealSource(FixedDealSource source) { fixedDeals_ = std::move(source); }
+  bool TakeFixedDeal(uint32_t userId, FixedDeal& out) {
+    return fixedDeals_ && userId != 0 && fixedDeals_(userId, out);
+  }
 
   // For the tables.
   RoomUser* User(uint32_t userId);
@@ -78,6 +87,7 @@ class CRoomService {
   std::vector<AccountRecord> idleRobots_;
   int robotsMade_ = 0;
   int& robotsInUse_;  // shared by every room, capped by ServicesOptions::maxRobots
+  FixedDealSource fixedDeals_;
 };
 
 }  // namespace ddzserver

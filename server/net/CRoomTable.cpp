@@ -154,6 +154,13 @@ void CRoomTable::TryStart() {
     game_.SetRobot(c, user->Robot());
     room_.SetStatus(*user, kStatusPlaying);
   }
+  for (uint16_t c = 0; c < 3; ++c) {
+    FixedDeal fixed;
+    if (room_.TakeFixedDeal(chairs_[c], fixed)) {
+      game_.FixNextDeal(fixed.AtChair(c), fixed.robots);
+      break;
+    }
+  }
   if (!game_.StartHand(room_.Now())) {
     engine::log("room %u table %u: the hand could not start", room_.Info().serverId, id_);
     return;

@@ -21,6 +21,13 @@ DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOpti
   for (const RoomInfo& room : rooms) {
     rooms_[room.serverId] =
         std::make_unique<CRoomService>(io, room, options_, store, ledger_, epoch_, robotsInUse_);
+    rooms_[room.serverId]->SetFixedDealSource([this](uint32_t userId, FixedDeal& out) {
+      auto it = fixedDeals_.find(userId);
+      if (it == fixedDeals_.end()) return false;
+      out = it->second;
+      fixedDeals_.erase(it);
+      return true;
+    });
   }
 }
 
@@ -68,6 +75,12 @@ int DdzServices::DropUserConnections(uint32_t userId) {
   }
   for (auto& session : matching) session->Close("dropped by the test hook");
   return static_cast<int>(matching.size());
+}
+
+void DdzServices::FixNextDeal(uint32_t userId, const FixedDeal& deal) {
+  if (userId == 0) return;
+  fixedDeals_[userId] = deal;
+  engine::log("services: the next deal at the table of user %u is fixed", userId);
 }
 
 CRoomService* DdzServices::Room(uint16_t serverId) {

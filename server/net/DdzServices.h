@@ -44,6 +44,9 @@ class DdzServices : public ISessionOwner {
   // Test hook (ddz-server --test-hooks only): closes every connection of the user as a
   // dropped link would, without a word to the client; returns how many were closed.
   int DropUserConnections(uint32_t userId);
+  // Test hook (ddz-server --test-hooks only): the next hand dealt at the user's table, in
+  // whichever room, is `deal`. A second call before that hand replaces the first.
+  void FixNextDeal(uint32_t userId, const FixedDeal& deal);
 
   CRoomService* Room(uint16_t serverId);
   size_t SessionCount() const { return sessions_.size(); }
@@ -71,6 +74,7 @@ class DdzServices : public ISessionOwner {
   int robotsInUse_ = 0;  // robots seated in all rooms
   std::map<uint16_t, std::unique_ptr<CRoomService>> rooms_;
   std::map<uint32_t, std::shared_ptr<CServerSession>> sessions_;
+  std::map<uint32_t, FixedDeal> fixedDeals_;  // by user id, until that user's table deals
   uint32_t nextSessionId_ = 1;
 };
 

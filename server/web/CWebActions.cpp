@@ -27,6 +27,35 @@ bool parseUserId(const std::string& text, std::uint32_t& out) {
   return true;
 }
 
+// A small decimal number in [low, high].
+bool parseSmall(const std::string* text, int low, int high, int& out) {
+  if (!text || text->empty() || text->size() > 2 ||
+      text->find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const int value = std::atoi(text->c_str());
+  if (value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly `count` bytes written as pairs of hexadecimal digits.
+bool parseHexBytes(const std::string& text, std::uint8_t* out, size_t count) {
+  if (text.size() != 2 * count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const int high = hexDigit(text[2 * i]), low = hexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    out[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return true;
+}
+
 // The arrays of the configuration answer whose tables this server leaves empty.
 const char* const kEmptyConfigTables[] = {
     "PropConfig",        "LotteryConfig",       "ShopConfig",
@@ -79,6 +108,52 @@ std::string CWebActions::dropConnection(const WebParams& params) {
   return WebJson().member("ErrorCode", web_error::kOk).member("Closed", closed).finish();
 }
 
+void CWebActions::setFixDealHook(FixDealHook hook) {
+  std::lock_guard<std::mutex> lock(settingsMutex_);
+  fixDeal_ = std::move(hook);
+}
+
+std::string CWebActions::fixDeal(const WebParams& params) {
+  FixDealHook hook;
+  {
+    std::lock_guard<std::mutex> lock(settingsMutex_);
+    hook = fixDeal_;
+  }
+  if (!hook) {
+    engine::log("ddz-server web: unknown action \"testsetdeal\"");
+    return WebJson::error(web_error::kUnknownAction, "unknown action");
+  }
+  DealRequest request;
+  const std::string* user = find(params, "userID");
+  const std::string* hands = find(params, "hands");
+  const std::string* robots = find(params, "robots");
+  const char* bad = nullptr;
+  if (!user || !parseUserId(*user, request.userId))
+    bad = "userID is required";
+  else if (!hands || !parseHexBytes(*hands, request.cards, sizeof(request.cards)))
+    bad = "hands must be 54 card bytes as 108 hexadecimal digits";
+  else if (!parseSmall(find(params, "wildcard"), 1, 13, request.wildcardRank))
+    bad = "wildcard must be a rank 1..13";
+  else if (!parseSmall(find(params, "first"), 0, 2, request.firstChair))
+    bad = "first must be 0, 1 or 2";
+  else if (robots && *robots != "play" && *robots != "bombs")
+    bad = "robots must be play or bombs";
+  else if (!store_.findById(request.userId))
+    bad = "no such user";
+  if (bad) {
+    engine::log("ddz-server web: testsetdeal refused: %s", bad);
+    return WebJson::error(web_error::kBadParameters, bad);
+  }
+  request.bombingRobots = robots && *robots == "bombs";
+  const std::string refused = hook(request);
+  if (!refused.empty()) {
+    engine::log("ddz-server web: testsetdeal refused: %s", refused.c_str());
+    return WebJson::error(web_error::kBadParameters, refused);
+  }
+  engine::log("ddz-server web: the next deal of user %u is fixed", request.userId);
+  return WebJson().member("ErrorCode", web_error::kOk).finish();
+}
+
 void CWebActions::setRooms(std::vector<RoomDescription> rooms) {
   std::lock_guard<std::mutex> lock(settingsMutex_);
   settings_.rooms = std::move(rooms);
@@ -104,6 +179,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
   if (action == "CheckVersion") return checkVersion(params);
   if (action == "getconfig") return config();
   if (action == "testdropconnection") return dropConnection(params);
+  if (action == "testsetdeal") return fixDeal(params);
 
   using Handler = std::function<std::string(const AccountRecord&)>;
   const std::map<std::string, Handler> userActions = {

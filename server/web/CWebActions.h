@@ -70,6 +70,25 @@ class CWebActions {
   using DropConnectionHook = std::function<int(std::uint32_t userId)>;
   void setDropConnectionHook(DropConnectionHook hook);
 
+  // Test hook, off unless set (ddz-server --test-hooks): the action
+  // "testsetdeal?userID=N&hands=H&wildcard=R&first=C[&robots=play|bombs]" fixes the next
+  // deal at that user's table. H is 108 hexadecimal digits, one card byte per pair: the
+  // user's 17 cards, the next chair's 17, the 17 of the chair after, the 3 bottom cards.
+  // R is the wildcard rank 1..13 (a classic table ignores it); C the chair that is asked
+  // to call first, counted from the user's (0 the user, 1 the next, 2 the one after);
+  // "bombs": the robots of that hand never call nor grab and answer only with bombs.
+  // The action checks the form and the user; the hook checks the cards and answers an
+  // empty text when the deal is taken, otherwise why it is refused.
+  struct DealRequest {
+    std::uint32_t userId = 0;
+    std::uint8_t cards[54] = {};
+    int wildcardRank = 0;
+    int firstChair = 0;
+    bool bombingRobots = false;
+  };
+  using FixDealHook = std::function<std::string(const DealRequest& request)>;
+  void setFixDealHook(FixDealHook hook);
+
  private:
   struct Session {
     int error = web_error::kOk;
@@ -83,6 +102,7 @@ class CWebActions {
   std::string wealth(std::uint32_t userId);
   std::string ranking();
   std::string dropConnection(const WebParams& params);
+  std::string fixDeal(const WebParams& params);
 
   CServerStore& store_;
   CHandLedger hands_;
@@ -90,6 +110,7 @@ class CWebActions {
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_
+  FixDealHook fixDeal_;                // guarded by settingsMutex_
 };
 
 }  // namespace ddzserver

@@ -1,70 +1,21 @@
 #include "ClientCore.h"
 
-#include <chrono>
 #include <cstring>
-#include <memory>
-#include <thread>
 
-#include "base/CGlobal.h"
+#include "ClientWiring.h"
 #include "base/CMessageCenter.h"
-#include "base/CProtectedStore.h"
-#include "base/CUserPrompt.h"
-#include "base/DeviceBridge.h"
 #include "base/Utils.h"
 #include "base/net/CNetProxy.h"
-#include "database/CAppStatus.h"
-#include "database/CCardRecordData.h"
-#include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
-#include "database/CPropsData.h"
-#include "database/CRetData.h"
-#include "database/CSystemMsgManager.h"
-#include "database/CTaskData.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/HttpClient.h"
-#include "engine/core/KeyValueStore.h"
 #include "observer/CMsgNetInDDZ.h"
 #include "observer/CMsgNetInRoom.h"
 #include "observer/CMsgNetInSaloon.h"
 #include "protocol/LoginRecvMessages.h"
-#include "web/CHTTPRequest.h"
 
 namespace e2e {
 namespace {
-
-// Device identifiers of one test client; the folder's name makes them unique, so two
-// test processes never derive the same guest account.
-class FixedHost : public CDeviceHost {
- public:
-  explicit FixedHost(const std::string& seed) {
-    const std::string digest = getMD5(seed);
-    texts_ = {{"getWlanMac", "02:00:" + digest.substr(0, 2) + ":" + digest.substr(2, 2) + ":" +
-                                 digest.substr(4, 2) + ":" + digest.substr(6, 2)},
-              {"getIMEI", "86" + digest.substr(8, 13)},
-              {"getAndroidID", digest.substr(16, 16)},
-              {"GetChannelId", "1007"}};
-  }
-  bool CallStaticString(const std::string& method, std::string& out) override {
-    auto it = texts_.find(method);
-    if (it == texts_.end()) return false;
-    out = it->second;
-    return true;
-  }
-  bool CallStaticInt(const std::string& method, int& out) override {
-    if (method == "getAPILevel") out = 23;
-    else if (method == "GetEquipmentType") out = 2;
-    else return false;
-    return true;
-  }
-  bool CallStaticVoid(const std::string&, const std::string&,
-                      const std::vector<CHostArg>&) override {
-    return true;
-  }
-
- private:
-  std::map<std::string, std::string> texts_;
-};
 
 // The proxy stops its thread first; the hub and the director are reset before the proxy
 // registers itself with them again.
@@ -94,33 +45,14 @@ const EN_NOTIFY_ID kRecorded[] = {
 
 ClientCore::ClientCore(const std::string& folder, int loginPort, int webPort) {
   ResetManagers();
-  engine::FileUtils::getInstance()->setWritablePath(folder + "/");
-  engine::FileUtils::getInstance()->setSearchPaths({std::string(DDZ_SOURCE_DIR) + "/Resources/"});
-  engine::KeyValueStore::resetForTests();
-  CGlobal::ResetForTests();
-  CGlobal* global = CGlobal::getInstance();
-  global->SetMainConfig("webservice_ip", "127.0.0.1");
-  global->SetMainConfig("webservice_url", "127.0.0.1");
-  global->SetMainConfig("webservice_port", std::to_string(webPort));
-  CProtectedStore::ResetForTests();
-  SetDeviceHost(std::make_unique<FixedHost>(folder));
-  SetUserPrompt(nullptr);
-
-  CGameConfigFlags::getInstance()->ResetForTests();
-  CGameConfigFlags::getInstance()->setLoginSvrAddrPort("127.0.0.1:" + std::to_string(loginPort));
-  NetSettings net;
-  net.retryIntervalSeconds = 1.0;
-  net.idleIntervalSeconds = 0.2;
-  CNetProxy::getInstance()->SetSettings(net);
-  CHTTPRequest::getInstance()->ResetForTests();
-  CLandlordGame::ResetForTests();
-  CPropsData::ResetForTests();
-  CSystemMsgManager::ResetForTests();
-  CTaskData::getInstance()->ResetForTests();
-  CRetData::ResetForTests();
-  CCardRecordData::getInstance()->ResetForTests();
-  CAppStatus::ResetForTests();
-  CGamePlayer::ResetForTests();
+  // The folder's name makes the device unique, so two test processes never derive the
+  // same guest account.
+  ClientSetup setup;
+  setup.writablePath = folder + "/";
+  setup.deviceSeed = folder;
+  setup.loginPort = loginPort;
+  setup.webPort = webPort;
+  WireClientCore(setup);
 
   CMsgNetInSaloon::StartReceive();
   CMsgNetInRoom::StartReceive();
@@ -131,14 +63,7 @@ ClientCore::ClientCore(const std::string& folder, int loginPort, int webPort) {
 
 ClientCore::~ClientCore() {
   ResetManagers();
-  CHTTPRequest::getInstance()->ResetForTests();
-  CGameConfigFlags::getInstance()->ResetForTests();
-  SetDeviceHost(nullptr);
-  SetUserPrompt(nullptr);
-  CProtectedStore::ResetForTests();
-  engine::KeyValueStore::resetForTests();
-  engine::FileUtils::resetForTests();
-  CGlobal::ResetForTests();
+  UnwireClientCore();
 }
 
 void ClientCore::Listen(EN_NOTIFY_ID id) { CMessageCenter::getInstance()->AddListenner(id, this); }
@@ -150,18 +75,7 @@ int ClientCore::Count(EN_NOTIFY_ID id) const {
 }
 
 bool ClientCore::RunUntil(const std::function<bool()>& done, double seconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-  auto last = Clock::now();
-  while (!done()) {
-    if (Clock::now() >= deadline) return done();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const auto now = Clock::now();
-    engine::Director::getInstance()->step(std::chrono::duration<float>(now - last).count());
-    last = now;
-    Drive();
-  }
-  return true;
+  return StepUntil(done, seconds, [this] { Drive(); });
 }
 
 // The scenes' part: a seat once the room knows this client, ready at a free seat.

@@ -1,7 +1,8 @@
 // The real desktop program against the real server: `ddz --offscreen --autoplay` logs in
-// from the start scene, enters a classic room from the lobby and plays whole hands at the
-// table scene by touching the scenes' buttons. Its progress lines are checked against what
-// the server stored, and its pictures of the scenes and hands must exist.
+// from the start scene, enters a classic (or, with --kind wildcard, a wildcard) room from
+// the lobby and plays whole hands at the table scene by touching the scenes' buttons. Its
+// progress lines are checked against what the server stored, and its pictures of the
+// scenes and hands must exist.
 //
 // A further case opens a real window on a virtual X display.
 //
@@ -33,21 +34,24 @@ const int kAutoplaySeconds = static_cast<int>(180 * kSlowdown);
 int ExitCode(int status) { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 struct Hand {
+  std::string kind;
   int index = 0;
   int of = 0;
   int landlord = -1;
   long long result = 0;
 };
 
-// "ddz: hand <i> of <n>: landlord chair <c>, result <+r>"
+// "ddz: <kind> hand <i> of <n>: landlord chair <c>, result <+r>"
 std::vector<Hand> ParseProgress(const std::string& text) {
   std::vector<Hand> hands;
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     Hand h;
-    if (std::sscanf(line.c_str(), "ddz: hand %d of %d: landlord chair %d, result %lld", &h.index,
-                    &h.of, &h.landlord, &h.result) == 4) {
+    char kind[16] = {};
+    if (std::sscanf(line.c_str(), "ddz: %15[a-z] hand %d of %d: landlord chair %d, result %lld",
+                    kind, &h.index, &h.of, &h.landlord, &h.result) == 5) {
+      h.kind = kind;
       hands.push_back(h);
     }
   }
@@ -85,7 +89,11 @@ ClientRun RunClient(const std::vector<std::string>& args, const std::string& pre
   return run;
 }
 
-TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
+// Runs `ddz --autoplay` for `hands` hands of `kind` against a fresh server and checks the
+// exit, the progress lines against the server's stored hands and scores, and the pictures.
+void PlayHandsAgainstTheServer(const std::string& kind, int kindId, int hands,
+                               const std::string& shotFolder,
+                               const std::vector<std::string>& handPictures) {
   TempFolder folder;
   ServerProcess server;
   ServerOptions options;
@@ -96,14 +104,14 @@ TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
   ASSERT_TRUE(server.Start(DDZ_SERVER_BIN, folder.path(), options, error)) << error;
 
   const std::filesystem::path shots =
-      std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" / "desktop_autoplay";
+      std::filesystem::path(DDZ_BUILD_DIR) / "screenshots" / shotFolder;
   std::filesystem::remove_all(shots);
   const std::string login = "127.0.0.1:" + std::to_string(server.LoginPort());
   const std::string web = "127.0.0.1:" + std::to_string(server.WebPort());
   const ClientRun run =
-      RunClient({"--offscreen", "--autoplay", "--hands", "2", "--timeout-s",
-                 std::to_string(kAutoplaySeconds), "--login", login, "--web", web, "--data-dir",
-                 folder.path() + "/client", "--screenshots", shots.string()},
+      RunClient({"--offscreen", "--autoplay", "--kind", kind, "--hands", std::to_string(hands),
+                 "--timeout-s", std::to_string(kAutoplaySeconds), "--login", login, "--web", web,
+                 "--data-dir", folder.path() + "/client", "--screenshots", shots.string()},
                 folder.path() + "/ddz", kAutoplaySeconds + 30);
   const int serverStatus = server.Stop();
   EXPECT_TRUE(ExitedCleanly(serverStatus)) << DescribeStatus(serverStatus);
@@ -116,32 +124,53 @@ TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
                          << Tail(run.err) << "\nserver log (tail):\n"
                          << server.LogTail();
 
-  const std::vector<Hand> hands = ParseProgress(run.out);
-  ASSERT_EQ(hands.size(), 2u) << run.out;
-  for (size_t i = 0; i < hands.size(); ++i) {
-    EXPECT_EQ(hands[i].index, static_cast<int>(i) + 1);
-    EXPECT_EQ(hands[i].of, 2);
-    EXPECT_GE(hands[i].landlord, 0);
-    EXPECT_LE(hands[i].landlord, 2);
+  const std::vector<Hand> played = ParseProgress(run.out);
+  ASSERT_EQ(played.size(), static_cast<size_t>(hands)) << run.out;
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(played[i].kind, kind);
+    EXPECT_EQ(played[i].index, static_cast<int>(i) + 1);
+    EXPECT_EQ(played[i].of, hands);
+    EXPECT_GE(played[i].landlord, 0);
+    EXPECT_LE(played[i].landlord, 2);
   }
-  EXPECT_NE(run.out.find("ddz: autoplay done: 2 hands"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ddz: autoplay done: " + std::to_string(hands) + " " + kind + " hands"),
+            std::string::npos)
+      << run.out;
 
-  // The results the client reported are the scores the server stored for its player.
+  // The results the client reported are the scores the server stored for its player, in
+  // hands of the wanted kind.
   ServerDatabase db(server.DatabasePath());
   ASSERT_TRUE(db.IsOpen()) << db.OpenError();
   const auto scores = db.Query(
-      "SELECT score FROM hand_chairs JOIN accounts USING (user_id) WHERE robot = 0 "
-      "ORDER BY hand_id",
+      "SELECT score, kind_id FROM hand_chairs JOIN hands USING (hand_id) "
+      "JOIN accounts USING (user_id) WHERE robot = 0 ORDER BY hand_id",
       {}, error);
-  ASSERT_EQ(scores.size(), hands.size()) << error;
-  for (size_t i = 0; i < hands.size(); ++i) {
-    EXPECT_EQ(scores[i][0], std::to_string(hands[i].result)) << "hand " << i + 1;
+  ASSERT_EQ(scores.size(), played.size()) << error;
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(scores[i][0], std::to_string(played[i].result)) << "hand " << i + 1;
+    EXPECT_EQ(scores[i][1], std::to_string(kindId)) << "hand " << i + 1;
   }
 
-  for (const char* name : {"start.png", "lobby.png", "table.png", "hand1_deal.png",
-                           "hand1_result.png", "hand2_deal.png", "hand2_result.png"}) {
-    EXPECT_TRUE(IsPng(shots / name)) << (shots / name).string();
+  std::vector<std::string> pictures = {"start", "lobby", "table"};
+  for (int i = 1; i <= hands; ++i) {
+    for (const std::string& what : handPictures) {
+      pictures.push_back("hand" + std::to_string(i) + "_" + what);
+    }
   }
+  for (const std::string& name : pictures) {
+    EXPECT_TRUE(IsPng(shots / (name + ".png"))) << (shots / (name + ".png")).string();
+  }
+}
+
+TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
+  PlayHandsAgainstTheServer("classic", 203, 2, "desktop_autoplay", {"deal", "result"});
+}
+
+// The wildcard table: entered through the lobby's wildcard list, the reveal pictured, and
+// any play that reads several ways answered through the reading choice.
+TEST(DesktopAutoplayTest, PlaysAWildcardHandThroughTheScenesAgainstTheServer) {
+  PlayHandsAgainstTheServer("wildcard", 2001, 1, "desktop_autoplay_wildcard",
+                            {"deal", "reveal", "result"});
 }
 
 TEST(DesktopAutoplayTest, GivesUpWithAClearMessageWhenNoServerAnswers) {

@@ -36,6 +36,8 @@ std::string Tapped(const AutoPlayStep& step) {
   switch (step.kind) {
     case Kind::Tap:
       return step.widget;
+    case Kind::TapBeside:
+      return "beside " + step.widget;
     case Kind::TapRoom:
       return "room " + std::to_string(step.serverId);
     case Kind::PressBack:
@@ -57,6 +59,7 @@ TEST(CAutoPlayDeciderTest, ChoosesARoomTheChipsFitAsQuickStartDoes) {
     std::vector<AutoRoom> rooms;
     int64_t gold;
     uint16_t expected;
+    uint16_t kind = CAutoPlayDecider::kClassicKind;
   };
   const Case cases[] = {
       // The last room the chips fit one and a half times beats an earlier merely fitting one.
@@ -67,10 +70,13 @@ TEST(CAutoPlayDeciderTest, ChoosesARoomTheChipsFitAsQuickStartDoes) {
       {{Room(1, 0, 0, 2001), Room(2, 0, 0, 203, 1000)}, 1000, 0},  // wildcard, match room
       {{Room(1, 5000, 0)}, 1000, 0},
       {{}, 1000, 0},
+      // The wildcard kind picks among wildcard rooms only, by the same rule.
+      {{Room(1, 0, 0), Room(2, 0, 0, 2001), Room(3, 500, 0, 2001)}, 1000, 3, 2001},
+      {{Room(1, 0, 0), Room(2, 5000, 0, 2001), Room(3, 0, 0, 2001, 1000)}, 1000, 0, 2001},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CAutoPlayDecider::ChooseRoom(c.rooms, c.gold), c.expected)
-        << c.rooms.size() << " rooms, gold " << c.gold;
+    EXPECT_EQ(CAutoPlayDecider::ChooseRoom(c.rooms, c.gold, c.kind), c.expected)
+        << c.rooms.size() << " rooms, gold " << c.gold << ", kind " << c.kind;
   }
 }
 
@@ -137,6 +143,49 @@ TEST(CAutoPlayDeciderTest, LobbyGivesUpWhenNoClassicRoomAdmitsTheChips) {
   EXPECT_NE(Tapped(decider.Decide(lobby, 102)), "give up");
 }
 
+TEST(CAutoPlayDeciderTest, WildcardLobbyEntersAWildcardRoomThroughItsListOnly) {
+  CAutoPlayDecider decider(AutoPlayMode::Hints, AutoPlayKind::Wildcard);
+  double now = 100;
+  const std::vector<AutoRoom> rooms = {Room(10, 0, 0), Room(20, 5000, 0, 2001),
+                                       Room(21, 1000, 0, 2001)};
+  AutoPlayView main = Screen(AutoScreen::Lobby, {"item1", "item2", "btn2"});
+  main.rooms = rooms;
+  main.gold = 3000;
+  EXPECT_EQ(Tapped(decider.Decide(main, now)), "item1") << "never quick start: it is classic";
+  EXPECT_EQ(Tapped(decider.Decide(main, now += 1)), "wait") << "the list is opening";
+  EXPECT_EQ(Tapped(decider.Decide(main, now += CAutoPlayDecider::kRetrySeconds)), "item1")
+      << "a list that did not open is asked for again";
+
+  AutoPlayView list = Screen(AutoScreen::Lobby, {});
+  list.rooms = rooms;
+  list.gold = 3000;
+  list.roomButtons = {20, 21};
+  EXPECT_EQ(Tapped(decider.Decide(list, now += 1)), "room 21");
+  list.roomButtons = {20};  // the fitting room is not on the page shown
+  EXPECT_EQ(Tapped(decider.Decide(list, now += CAutoPlayDecider::kRetrySeconds)), "give up");
+}
+
+TEST(CAutoPlayDeciderTest, WildcardLobbyGivesUpWhereNoTouchLeadsToAWildcardRoom) {
+  struct Case {
+    std::set<std::string> touchable;
+    std::vector<AutoRoom> rooms;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"item1", "item2"}, {Room(10, 0, 0), Room(20, 5000, 0, 2001)}, "no wildcard room admits"},
+      {{"item2"}, {Room(10, 0, 0), Room(20, 0, 0, 2001)}, "no wildcard entry"},
+  };
+  for (const Case& c : cases) {
+    CAutoPlayDecider decider(AutoPlayMode::Hints, AutoPlayKind::Wildcard);
+    AutoPlayView lobby = Screen(AutoScreen::Lobby, c.touchable);
+    lobby.rooms = c.rooms;
+    lobby.gold = 3000;
+    const AutoPlayStep step = decider.Decide(lobby, 100);
+    EXPECT_EQ(Tapped(step), "give up") << c.reason;
+    EXPECT_NE(step.why.find(c.reason), std::string::npos) << step.why;
+  }
+}
+
 TEST(CAutoPlayDeciderTest, LobbyWithNothingToTouchPressesBack) {
   CAutoPlayDecider decider(AutoPlayMode::Hints);
   AutoPlayView covered = Screen(AutoScreen::Lobby, {}, 3);
@@ -192,6 +241,40 @@ TEST(CAutoPlayDeciderTest, HintsModeHintsThenPlaysAndPassesWhenThePlayIsRefused)
   AutoPlayView other = OwnPlayTurn(leading, 3, 0);
   other.ownTurn = false;
   EXPECT_EQ(Tapped(decider.Decide(other, 17)), "wait");
+}
+
+TEST(CAutoPlayDeciderTest, ReadingChoiceTakesTheFirstReadingThenFallsBackWhenRefused) {
+  CAutoPlayDecider decider(AutoPlayMode::Hints, AutoPlayKind::Wildcard);
+  // The play and pass buttons stay reachable under the open choice.
+  const std::set<std::string> beating = {"btn_play", "btn_pass", "btn_help"};
+  std::set<std::string> choosing = beating;
+  choosing.insert({"Panel_Scard", "btn_card1"});
+  double now = 10;
+  struct Step {
+    const std::set<std::string>& touchable;
+    uint32_t turn;
+    int selected;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {beating, 1, 0, "btn_help"},
+      {beating, 1, 3, "btn_play"},
+      {choosing, 1, 3, "btn_card1"},
+      {beating, 1, 3, "btn_pass"},  // the reading was refused: the choice closed
+      // A new turn: the choice is answered again; opened twice in one turn it is closed.
+      {beating, 2, 0, "btn_help"},
+      {beating, 2, 3, "btn_play"},
+      {choosing, 2, 3, "btn_card1"},
+      {choosing, 2, 3, "beside Panel_Scard"},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(Tapped(decider.Decide(OwnPlayTurn(s.touchable, s.turn, s.selected), now += 1)),
+              s.expected)
+        << "turn " << s.turn << ", " << s.touchable.size() << " controls";
+  }
+  // The per-turn touch limit covers the choice too.
+  for (int i = 0; i < 10; ++i) decider.Decide(OwnPlayTurn(choosing, 2, 3), now += 1);
+  EXPECT_EQ(Tapped(decider.Decide(OwnPlayTurn(choosing, 2, 3), now += 1)), "wait");
 }
 
 TEST(CAutoPlayDeciderTest, HintsModeGivesUpATurnAfterTooManyTouches) {

@@ -23,14 +23,16 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
     EXPECT_TRUE(o.loginHost.empty());
     EXPECT_EQ(o.hands, 3);
     EXPECT_EQ(o.timeoutSeconds, 300);
+    EXPECT_EQ(o.kind, AutoPlayKind::Classic);
   }
   {
     DesktopOptions o;
     std::string error;
     ASSERT_TRUE(ParseDesktopOptions(
-        {"--login", "127.0.0.1:9100", "--web", "Game-1.example:80", "--offscreen", "--autoplay",
-         "--hands", "2", "--timeout-s", "90", "--autoplay-mode", "trustee", "--screenshots",
-         "out/shots", "--data-dir", "out/d", "--device", "A=b=c"},
+        {"--login",         "127.0.0.1:9100", "--web",  "Game-1.example:80", "--offscreen",
+         "--autoplay",      "--hands",        "2",      "--timeout-s",       "90",
+         "--autoplay-mode", "trustee",        "--kind", "wildcard",          "--screenshots",
+         "out/shots",       "--data-dir",     "out/d",  "--device",          "A=b=c"},
         o, error))
         << error;
     EXPECT_EQ(o.loginHost, "127.0.0.1");
@@ -42,6 +44,7 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
     EXPECT_EQ(o.hands, 2);
     EXPECT_EQ(o.timeoutSeconds, 90);
     EXPECT_EQ(o.mode, AutoPlayMode::Trustee);
+    EXPECT_EQ(o.kind, AutoPlayKind::Wildcard);
     EXPECT_EQ(o.screenshots, "out/shots");
     EXPECT_EQ(o.dataDir, "out/d");
     EXPECT_EQ(o.device.at("A"), "b=c");
@@ -85,6 +88,9 @@ TEST(DesktopOptionsTest, RefusesBadCommandLinesWithAReason) {
       {{"--autoplay", "--autoplay-mode", "smart"}, "hints or trustee"},
       {{"--hands", "2"}, "go with --autoplay"},
       {{"--autoplay-mode", "hints"}, "go with --autoplay"},
+      {{"--kind", "wildcard"}, "go with --autoplay"},
+      {{"--autoplay", "--kind", "2001"}, "classic or wildcard"},
+      {{"--autoplay", "--kind"}, "needs a value"},
       {{"--autoplay", "--seconds", "5"}, "does not apply"},
       {{"--device", "=x"}, "METHOD=VALUE"},
       {{"--fast"}, "unknown option"},

@@ -6,24 +6,17 @@
 // step with the real elapsed time.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "SceneTestBase.h"
 #include "base/CNotification.h"
-#include "e2e/ServerProcess.h"
-#include "engine/gfx/RenderTarget.h"
-#include "engine/gfx/SceneNode.h"
-#include "engine/ui/UiTestDriver.h"
 #include "lobby/CLobbyScene.h"
 
 namespace lobbytest {
 
-// Generous bounds: sanitized builds run several times slower.
-constexpr double kServerSeconds = 40;
+using scenetest::kServerSeconds;
 
 // Counts the notifications of the ids it listens to.
 class Recorder : public CNotifyMonitor {
@@ -41,7 +34,7 @@ class Recorder : public CNotifyMonitor {
 
 // The client only: every manager reset, the runtime started, the packaged resources and
 // an offscreen render target; no server. Tests of the lobby's parts that need no peer.
-class LobbyClientTest : public ::testing::Test {
+class LobbyClientTest : public scenetest::SceneTestBase {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -49,30 +42,9 @@ class LobbyClientTest : public ::testing::Test {
   virtual int LoginPort() const { return 1; }
   virtual int WebPort() const { return 1; }
 
-  // Steps the director with the real elapsed time until `done`, at most `seconds`.
-  bool RunUntil(const std::function<bool()>& done, double seconds = kServerSeconds);
   // Runs a lobby scene in `mode` and steps into it.
   CLobbyScene* RunLobby(int mode);
-  // The running scene's layer of type T (the incoming scene while a fade runs), or null.
-  template <class T>
-  static T* RunningLayer() {
-    auto scene = engine::SceneNode::getRunning();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren()) {
-      if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
-    }
-    return nullptr;
-  }
-  // The text of the toast on the running scene, or "".
-  static std::string ToastText();
-  // Closes the toast at once (the next one may show).
-  static void DropToast();
-  // Saves the current frame under the build folder's screenshots/.
-  bool Screenshot(const std::string& file);
 
-  e2e::TempFolder folder_;
-  std::unique_ptr<engine::RenderTarget> target_;
-  engine::ui::UiTestDriver driver_;
   Recorder recorder_;
 };
 
@@ -92,8 +64,6 @@ class LobbyTest : public LobbyClientTest {
   // The same, then waits for the day's login bonus (a new account has one) and closes its
   // toast, so nothing arrives later that the test did not ask for.
   CLobbyScene* EnterSettledLobby(int mode = CLobbyScene::kModeMain);
-
-  e2e::ServerProcess server_;
 };
 
 }  // namespace lobbytest

@@ -1,8 +1,8 @@
 // The start scene's answers to what the server and the player may do, driven by the
 // notifications the handlers post: refused logons and the silent switch to the device
-// account (once, never in a loop), a room that cannot be joined, a white-listed device,
-// the back key, and the voice-pack boxes. No server runs; the login server address is
-// unusable, so nothing is sent.
+// account (once, never in a loop), a room that cannot be joined, the rejoin of a room of
+// the other kind, a white-listed device, the back key, and the voice-pack boxes. No server
+// runs; the login server address is unusable, so nothing is sent.
 #include <cstring>
 
 #include "StartSceneFixture.h"
@@ -10,8 +10,10 @@
 #include "base/CMessageCenter.h"
 #include "base/Utils.h"
 #include "database/CGameConfigFlags.h"
+#include "database/CLandlordGame.h"
 #include "engine/core/Director.h"
 #include "engine/ui/CheckBox.h"
+#include "game/LazaScene.h"
 #include "lobby/CLobbyScene.h"
 #include "lobby/DialogTags.h"
 #include "protocol/LoginRecvMessages.h"
@@ -102,6 +104,34 @@ TEST_F(StartGuards, RoomThatCannotBeJoinedEndsTheAttemptWithAMessage) {
     EXPECT_NE(RunningLayer<CStartScene>(), nullptr);
     driver_.step(4.0f);
   }
+}
+
+TEST_F(StartGuards, RejoinedWildcardRoomBecomesTheCurrentRoomWhileTheClassicKindWasCurrent) {
+  CStartScene* start = Open();
+  ASSERT_NE(start, nullptr);
+  CLandlordGame* game = CLandlordGame::Game();
+  for (uint16_t kind : {CLandlordGame::kKindClassic, CLandlordGame::kKindWildcard}) {
+    tagGameKind listed{};
+    listed.wKindID = kind;
+    game->m_mapGameKind[kind] = listed;
+  }
+  tagGameServer classic{};
+  classic.wKindID = CLandlordGame::kKindClassic;
+  classic.wServerID = 101;
+  tagGameServer wildcard{};
+  wildcard.wKindID = CLandlordGame::kKindWildcard;
+  wildcard.wServerID = 202;
+  game->m_vecGameServer = {classic, wildcard};
+  ASSERT_TRUE(game->SelectKind(CLandlordGame::kKindClassic));
+
+  StartLogon(start);
+  CMessageCenter::SendNotify(
+      CNotification::Create(EN_NOTIFY_LOGIN_ROOM_OK, nullptr, false, wildcard.wServerID));
+  driver_.step(CStartScene::kSceneFadeSeconds + 0.5f);
+  EXPECT_TRUE(SettledOn<LazaScene>()) << ToastText();
+  EXPECT_EQ(game->m_wCurKindID, CLandlordGame::kKindWildcard);
+  ASSERT_NE(game->CurRoom(), nullptr) << "the table model has no current room";
+  EXPECT_EQ(game->CurRoom()->wServerID, wildcard.wServerID);
 }
 
 TEST_F(StartGuards, WhiteListedDeviceGoesToTheLobbyWithoutTheNoviceCheck) {

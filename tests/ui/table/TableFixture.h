@@ -4,23 +4,18 @@
 // is done. Time passes by stepping the director with the real elapsed time (bounded).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "SceneTestBase.h"
 #include "base/CNotification.h"
-#include "e2e/ServerProcess.h"
-#include "engine/gfx/RenderTarget.h"
-#include "engine/gfx/SceneNode.h"
-#include "engine/ui/UiTestDriver.h"
 
 class GameScene;
 
 namespace table_test {
 
-class TableTest : public ::testing::Test, public CNotifyMonitor {
+class TableTest : public scenetest::SceneTestBase, public CNotifyMonitor {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -35,23 +30,22 @@ class TableTest : public ::testing::Test, public CNotifyMonitor {
   // Logs on and enters the first ordinary room of RoomKind(); false when no deal came.
   bool EnterClassicTable();
 
-  // Steps the director with real time until `done` or `seconds` pass.
-  bool RunUntil(const std::function<bool()>& done, double seconds);
+  // Runs the table scene once the room logon asked for it (during RunUntil).
+  void AfterStep() override;
   // Steps game time quickly (1/60 s frames), without waiting.
   void StepGameTime(float seconds) { driver.step(seconds); }
 
   GameScene* Table() const;
   bool Shown(const std::string& name) const;
   bool OwnTurnToPlay() const;
+  // Saves the frame under the build folder's screenshots/ (a failure when it cannot).
   void Screenshot(const std::string& name) const;
   std::string AskServer(const std::string& action) const;
 
   void Notify(CNotification* n) override;
 
-  e2e::TempFolder folder_;
-  e2e::ServerProcess server_;
-  std::unique_ptr<engine::RenderTarget> target_;
-  engine::ui::UiTestDriver driver;
+  // The tests' name for the shared driver.
+  engine::ui::UiTestDriver& driver = driver_;
   bool sceneWanted_ = false;
   bool sceneRun_ = false;
   int gameEnds_ = 0;

@@ -1,14 +1,14 @@
 // The wildcard table played as a player would, through the widgets, against a real
-// ddz-server running a wildcard room: the reveal of the wildcard rank, a play whose
-// wildcard has one reading (sent at once), a play that reads two ways (the player picks
-// the soft bomb, which does not double the multiple), a refused play, hints, the result
-// with the reveal's card hidden at the end, and a connection cut mid-hand and restored.
+// ddz-server running a wildcard room (the whole hand on a fixed deal): the reveal of the wildcard
+// rank, a play whose wildcard has one reading (sent at once), a play that reads two ways (the
+// player picks the soft bomb, which does not double the multiple), a refused play, hints, the
+// result with the reveal's card hidden at the end, and a connection cut mid-hand and restored.
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "FixedDealTable.h"
 #include "WildcardScreenshots.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
@@ -70,17 +70,31 @@ size_t Wildcards(const UIPoker& hand) {
   return n;
 }
 
-class WildcardTable : public TableTest {
+// The player, first to call, holds two wildcard fives, the triple 8-8-8, single cards and
+// the strong cards; the robots' hands are too weak to grab, so the player leads.
+FixedDeal WholeHandDeal() {
+  using namespace card;
+  FixedDeal deal;
+  // clang-format off
+  deal.own = {5 | D, 5 | C, 8 | D, 8 | C, 8 | H, 3 | D, kBigJoker, kSmallJoker, 2 | D,
+              2 | C, 2 | H, 1 | D, 1 | C, 13 | D, 12 | D, 11 | D, 10 | D};
+  deal.next = {3 | C, 4 | D, 4 | C, 6 | D, 6 | C, 7 | D, 7 | C, 9 | D, 9 | C,
+               10 | C, 11 | C, 12 | C, 13 | C, 1 | H, 2 | S, 5 | H, 8 | S};
+  deal.bottom = {3 | S, 10 | S, 13 | S};
+  // clang-format on
+  deal.wildcardRank = 5;
+  deal.firstChair = 0;
+  return deal;
+}
+
+class WildcardTable : public FixedDealTable {
  protected:
-  uint16_t RoomKind() const override { return CLandlordGame::kKindWildcard; }
-  // A deal whose hand holds two wildcards, so both kinds of wildcard play come up.
+  // The tests without a fixed deal play seed 14's.
   e2e::ServerOptions Options() const override {
-    e2e::ServerOptions o = TableTest::Options();
+    e2e::ServerOptions o = FixedDealTable::Options();
     o.seed = 14;
     return o;
   }
-  std::shared_ptr<engine::SceneNode> NewTableScene() const override { return LazaScene::scene(); }
-  LazaScene* Laza() const { return dynamic_cast<LazaScene*>(Table()); }
 
   void Select(UIPoker& hand, const std::vector<size_t>& at) {
     hand.unSelectAllCard();
@@ -91,7 +105,9 @@ class WildcardTable : public TableTest {
 };
 
 TEST_F(WildcardTable, WholeHandWithTheRevealReadingsAChoiceAndTheResult) {
+  FixFirstDeal(WholeHandDeal());
   ASSERT_TRUE(EnterClassicTable()) << "the wildcard table never dealt\n" << server_.LogTail();
+  ASSERT_TRUE(DealFixed());
   LazaScene* table = Laza();
   ASSERT_NE(table, nullptr) << "the wildcard room runs the wildcard table";
   UIPoker* hand = table->handView();

@@ -12,6 +12,7 @@ from .buttons import button
 from .cards import GOLD, GOLD_DARK, PURPLE, card_face, rank_glyph
 from .dialogs import framed_panel
 from .draw import SS, Canvas, apply_mask, fit, paste_center, radial, rounded_mask, shadow, text_image, vgradient
+from .layout_nodes import button_node, image_node, label_node
 from .suits import BLACK, RED, suit_image
 
 CREAM = (255, 236, 170)
@@ -531,26 +532,12 @@ def btn_animation():
 
 # ---- Layout --------------------------------------------------------------------------------
 
-def _img(name, path, pos, **kw):
-    node = {"type": "ImageView", "name": name, "image": {"file": path}, "position": pos}
-    node.update(kw)
-    return node
-
-
-def _btn(name, stem, pos, tag=None, **kw):
-    node = {"type": "Button", "name": name, "normal": {"file": stem + "_n.png"},
-            "pressed": {"file": stem + "_p.png"}, "position": pos}
-    if tag is not None:
-        node["tag"] = tag
-    node.update(kw)
-    return node
+_img = image_node
+_btn = button_node
 
 
 def _label(name, text, pos, size=18, colour=CREAM, **kw):
-    node = {"type": "Label", "name": name, "text": text, "fontSize": size, "textColor": list(colour),
-            "position": pos}
-    node.update(kw)
-    return node
+    return label_node(name, text, pos, size, colour, **kw)
 
 
 def _badge(pos):

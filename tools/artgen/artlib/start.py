@@ -12,6 +12,7 @@ from .buttons import button
 from .cards import GOLD, GOLD_DARK, RANK_TEXT, card_back, card_face, joker_picture, rank_glyph
 from .dialogs import framed_panel
 from .draw import SS, Canvas, fit, paste_center, radial, shadow, text_image, vgradient
+from .layout_nodes import button_node, image_node, label_node
 from .suits import BLACK, RED, suit_image
 
 W, H = 800, 480
@@ -270,26 +271,12 @@ def help_picture():
 
 # ---- Layouts ---------------------------------------------------------------------------------
 
-def _img(name, path, pos, **kw):
-    node = {"type": "ImageView", "name": name, "image": {"file": path}, "position": pos}
-    node.update(kw)
-    return node
-
-
-def _btn(name, stem, pos, tag=None, **kw):
-    node = {"type": "Button", "name": name, "normal": {"file": stem + "_n.png"},
-            "pressed": {"file": stem + "_p.png"}, "position": pos}
-    if tag is not None:
-        node["tag"] = tag
-    node.update(kw)
-    return node
+_img = image_node
+_btn = button_node
 
 
 def _label(name, text, pos, size=18, colour=CREAM, **kw):
-    node = {"type": "Label", "name": name, "text": text, "fontSize": size, "textColor": list(colour),
-            "position": pos}
-    node.update(kw)
-    return node
+    return label_node(name, text, pos, size, colour, **kw)
 
 
 def _check(name, pos, selected=False):

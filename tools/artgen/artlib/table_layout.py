@@ -190,7 +190,11 @@ def extras_hidden():
         button("btn_cardrec", "blue", (764, 400), "记牌", visible=False, size=(64, 34)),
         panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
         panel("panel_randomtask", (400, 300), visible=False),
-        panel("panel_hourse", (200, 400), (400, 30), visible=False, clip=True),
+        # The announcement line: the text starts at the right edge and scrolls out left.
+        panel("panel_hourse", (200, 400), (400, 30), visible=False, clip=True,
+              backgroundColor=[20, 40, 24, 170], zOrder=9, children=[
+                  label("labhourse", "", (400, 15), size=18, color=GOLD_TEXT, anchor=(0, 0.5)),
+              ]),
         panel("panel_detail", (0, 0), (800, 480), visible=False),
         panel("Panel_goldbox", (0, 0), (800, 480), visible=False),
         panel("Panel_Privilege", (0, 0), (800, 480), visible=False),
