@@ -401,7 +401,7 @@ void GameScene::drawGold() {
   Widget* money = widget("mymoney");
   Widget* chips = widget("btn_getchips");
   if (money != nullptr && chips != nullptr) {
-    const float x = std::max(130.0f, money->getPositionX() + money->getContentSize().width + 15);
+    const float x = std::max(chipsButtonMinX(), money->getPositionX() + money->getContentSize().width + 15);
     chips->setPosition(x, money->getPositionY());
   }
 }

@@ -74,6 +74,9 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   virtual std::string layoutFile() const { return "game.json"; }
   virtual std::string bottomCardsConfig() const { return "game/card_bottom.xml"; }
   virtual uint16_t bonusKind() const { return 203; }
+  // The leftmost place of "btn_getchips" beside the gold (the wildcard card sits in the
+  // top bar of the wildcard table, so its button stands right of it).
+  virtual float chipsButtonMinX() const { return 130.0f; }
   virtual GameSubs subCommands() const { return {1, 2, 3, 4, 6, 7}; }
   // The type of a play as the table's rules see it.
   virtual uint8_t cardTypeOf(const uint8_t* cards, uint8_t count) const;

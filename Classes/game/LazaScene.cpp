@@ -67,6 +67,14 @@ void LazaScene::onEnter() {
 
 uint8_t LazaScene::wildcardByte() const { return Table().m_bLzCard; }
 
+// Right of the wildcard card the reveal leaves in the top bar (a small card centred on
+// kShrunkX), with a small gap.
+float LazaScene::chipsButtonMinX() const {
+  constexpr float kSmallCardHalfWidth = 18.0f;
+  constexpr float kGap = 6.0f;
+  return LazaLayer::kShrunkX + kSmallCardHalfWidth + kGap;
+}
+
 void LazaScene::markWildcard(UIPoker* view) const {
   if (view == nullptr) return;
   view->ClearLaiZi();

@@ -38,6 +38,7 @@ class LazaScene : public GameScene {
   std::string layoutFile() const override { return "gamelz.json"; }
   std::string bottomCardsConfig() const override { return "game/lz_card_bottom.xml"; }
   uint16_t bonusKind() const override { return 2001; }
+  float chipsButtonMinX() const override;
   GameSubs subCommands() const override { return {201, 202, 203, 204, 206, 207}; }
   uint8_t cardTypeOf(const uint8_t* cards, uint8_t count) const override;
   bool isBombType(uint8_t type) const override;
