@@ -209,7 +209,7 @@ void CAutoPlayer::Update(float dt) {
   if (state_ != State::Running) return;
   if (!resultPicturePending_ && handsPlayed_ >= hands_) {
     progress_("ddz: autoplay done: " + std::to_string(handsPlayed_) + " " +
-              AutoPlayKindName(kind_) + " hands, " + std::to_string(wins_) + " won, " +
+              AutoPlayKindName(kind_) + (handsPlayed_ == 1 ? " hand, " : " hands, ") + std::to_string(wins_) + " won, " +
               std::to_string(handsPlayed_ - wins_) + " lost, gold " +
               std::to_string(CGamePlayer::getInstance()->m_lGold));
     Stop(State::Done, "all hands played");

@@ -133,7 +133,8 @@ void PlayHandsAgainstTheServer(const std::string& kind, int kindId, int hands,
     EXPECT_GE(played[i].landlord, 0);
     EXPECT_LE(played[i].landlord, 2);
   }
-  EXPECT_NE(run.out.find("ddz: autoplay done: " + std::to_string(hands) + " " + kind + " hands"),
+  EXPECT_NE(run.out.find("ddz: autoplay done: " + std::to_string(hands) + " " + kind +
+                        (hands == 1 ? " hand," : " hands,")),
             std::string::npos)
       << run.out;
 
