@@ -44,15 +44,22 @@ clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) build-fuzz out
 
 # The packet decoder's libFuzzer target (clang), for FUZZ_SECONDS seconds, then the
-# voice-pack unpacker's for FUZZ_ZIP_SECONDS.
+# voice-pack unpacker's for FUZZ_ZIP_SECONDS, then the web answer, XML and layout /
+# animation targets for FUZZ_OTHER_SECONDS each.
 FUZZ_SECONDS ?= 60
 FUZZ_ZIP_SECONDS ?= 20
+FUZZ_OTHER_SECONDS ?= 10
 BUILD_FUZZ := build-fuzz
 fuzz: deps
 	CC=clang CXX=clang++ CXXFLAGS=-fsanitize=fuzzer-no-link $(CMAKE) -S . -B $(BUILD_FUZZ) \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDDZ_BUILD_FUZZ=ON -DDDZ_SANITIZE=ON \
 		-DDDZ_BUILD_BENCH=OFF -DDDZ_BUILD_JNI=OFF
-	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_net_packet fuzz_zip_entries
-	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/corpus-zip
+	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_net_packet fuzz_zip_entries \
+		fuzz_web_answers fuzz_config_xml fuzz_layout_json
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/corpus-zip $(BUILD_FUZZ)/corpus-web \
+		$(BUILD_FUZZ)/corpus-xml $(BUILD_FUZZ)/corpus-layout
 	$(BUILD_FUZZ)/tests/fuzz/fuzz_net_packet -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(BUILD_FUZZ)/corpus
 	$(BUILD_FUZZ)/tests/fuzz/fuzz_zip_entries -max_total_time=$(FUZZ_ZIP_SECONDS) -max_len=8192 $(BUILD_FUZZ)/corpus-zip
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $(BUILD_FUZZ)/tests/fuzz/fuzz_web_answers -max_total_time=$(FUZZ_OTHER_SECONDS) -max_len=8192 $(BUILD_FUZZ)/corpus-web
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $(BUILD_FUZZ)/tests/fuzz/fuzz_config_xml -max_total_time=$(FUZZ_OTHER_SECONDS) -max_len=8192 $(BUILD_FUZZ)/corpus-xml
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $(BUILD_FUZZ)/tests/fuzz/fuzz_layout_json -max_total_time=$(FUZZ_OTHER_SECONDS) -max_len=8192 $(BUILD_FUZZ)/corpus-layout

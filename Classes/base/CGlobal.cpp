@@ -74,8 +74,11 @@ std::unique_ptr<TiXmlDocument> CGlobal::CreateDocumentFromFile(const std::string
     engine::log("%s:%d->load xml file %s error!", kSourceName, __LINE__, path.c_str());
     return nullptr;
   }
-  // The parser wants a zero-terminated buffer; std::string keeps one behind its bytes.
   const int length = static_cast<int>(bytes.size());
+  // The parser wants a zero-terminated buffer, and it steps over a whole UTF-8 sequence at
+  // once: a sequence cut by the end of the file would take it past a single terminating
+  // zero, so zeros for the longest sequence follow the bytes.
+  bytes.append(4, '\0');
   engine::log("%s:%d->load xml file %s get data len:%d", kSourceName, __LINE__, path.c_str(),
               length);
   auto document = std::make_unique<TiXmlDocument>();

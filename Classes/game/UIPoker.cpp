@@ -85,6 +85,9 @@ bool UIPoker::init(const std::string& atlasFile, const std::string& textureFile,
 bool UIPoker::readConfig(const std::string& configFile) {
   std::string xml;
   if (!engine::FileUtils::getInstance()->getContents(configFile, xml)) return false;
+  // The parser steps over a whole UTF-8 sequence at once, so a sequence cut by the end of
+  // the file would take it past the terminating zero: zeros for the longest one follow.
+  xml.append(4, '\0');
   TiXmlDocument doc;
   doc.Parse(xml.c_str());
   const TiXmlElement* plist = doc.Error() ? nullptr : doc.RootElement();

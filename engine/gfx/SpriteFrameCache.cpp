@@ -91,8 +91,11 @@ bool SpriteFrameCache::loadAtlas(const std::string& plistName, const std::string
 
 bool SpriteFrameCache::parseAtlas(const std::string& plistName, const std::string& xml,
                                   std::string textureName) {
+  // The parser steps over a whole UTF-8 sequence at once, so a sequence cut by the end of
+  // the file would take it past the terminating zero: zeros for the longest one follow.
+  const std::string padded = xml + std::string(4, '\0');
   TiXmlDocument doc;
-  doc.Parse(xml.c_str());
+  doc.Parse(padded.c_str());
   if (doc.Error()) {
     log("SpriteFrameCache: atlas \"%s\" is not XML: %s (line %d)", plistName.c_str(),
         doc.ErrorDesc(), doc.ErrorRow());

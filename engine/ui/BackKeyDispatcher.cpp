@@ -42,7 +42,10 @@ void BackKeyDispatcher::dispatchBack() {
   std::vector<std::pair<const void*, uint64_t>> order;
   order.reserve(entries_.size());
   for (const Entry& e : entries_) order.emplace_back(e.owner, e.serial);
-  for (const auto& [owner, serial] : order) {
+  for (const auto& snapshot : order) {
+    // Plain copies: a lambda may not capture structured bindings in C++17 (clang).
+    const void* owner = snapshot.first;
+    const uint64_t serial = snapshot.second;
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
       return e.owner == owner && e.serial == serial;
     });

@@ -177,6 +177,26 @@ TEST_F(CGlobalTest, AMissingOrBrokenFileDoesNotStopTheOthers) {
   EXPECT_TRUE(log.contains("load xml file config/errorcode.xml error!"));
 }
 
+// The parser steps over a UTF-8 sequence as a whole: one cut by the end of the file must
+// not take it past the end of the bytes read, and the file is refused as not well-formed.
+// (The over-read itself lands where only the XML fuzz target reliably sees it.)
+TEST_F(CGlobalTest, AFileEndingInACutUtf8SequenceIsRefusedWithoutReadingPastIt) {
+  const char* cut[] = {
+      "<config><item key='a' value='b'/><\xE6",            // in an element name
+      "<config><item key='a' value='b'/><item key='\xF0",  // in an attribute value
+      "<config><item key='a' value='b'/>some text \xE6\xBA",
+  };
+  TempFolder folder;
+  engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
+  for (const char* content : cut) {
+    SCOPED_TRACE(content);
+    folder.Write("config/cut.xml", content);
+    CGlobal::TextMap map;
+    EXPECT_EQ(global()->ReadKeyValueFile("config/cut.xml", map), -1);
+    EXPECT_TRUE(map.empty());
+  }
+}
+
 TEST_F(CGlobalTest, SensitiveWordsAreMaskedEverywhere) {
   // "坏蛋,,cheat": the doubled comma leaves no empty word.
   EXPECT_EQ(global()->GetSensitiveWords(), (std::vector<std::string>{"坏蛋", "cheat"}));

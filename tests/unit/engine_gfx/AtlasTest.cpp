@@ -2,10 +2,14 @@
 // harmless, bad files reported with nothing of them kept, and sprites that keep their
 // picture when a new one cannot be had.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
@@ -70,6 +74,28 @@ TEST_F(AtlasTest, BadAtlasesAreReportedAndKeepNothing) {
   EXPECT_EQ(frames().size(), before) << "frames of earlier atlases stay; none of the bad ones";
   EXPECT_EQ(frames().findFrame("good_in_bad.png"), nullptr);
   EXPECT_NE(frames().findFrame("red.png"), nullptr);
+}
+
+// The parser steps over a UTF-8 sequence as a whole: one cut by the end of the file must
+// not take it past the end of the bytes read, and the file is refused as not well-formed.
+// (The over-read itself lands where only the XML fuzz target reliably sees it.)
+TEST_F(AtlasTest, AnAtlasEndingInACutUtf8SequenceIsRefusedWithoutReadingPastIt) {
+  const std::string folder = ::testing::TempDir() + "ddz_atlas_cut_" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  FileUtils::getInstance()->setSearchPaths({folder + "/", fixtureDir()});
+  const char* cut[] = {
+      "<plist><dict><key>frames</key><dict><key>a.png</key><\xE6",
+      "<plist version='\xF0",
+      "<plist><dict><key>frames</key><dict><key>\xE6\xBA",
+  };
+  for (const char* content : cut) {
+    SCOPED_TRACE(content);
+    std::ofstream(folder + "/cut.plist", std::ios::binary | std::ios::trunc) << content;
+    LogCapture logs;
+    EXPECT_FALSE(frames().loadAtlas("cut.plist", "atlas.png"));
+    EXPECT_TRUE(logs.contains("is not XML"));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(AtlasTest, SpritesKeepTheirPictureWhenANewOneFails) {
