@@ -149,7 +149,12 @@ void DDZ_Server::GameStart() {
   VerifyTableConsistency(*game_, "guide game start");
 }
 
-void DDZ_Server::StartGame() { Post(EN_NOTIFY_GAME_START, 1); }
+// Play begins: the status moves on as the server's game start moves it, so the table that
+// reads the status lets the landlord play.
+void DDZ_Server::StartGame() {
+  game_->m_bGameStatus = STATUS_PLAYING;
+  Post(EN_NOTIFY_GAME_START, 1);
+}
 
 void DDZ_Server::OutCard(const uint8_t* cards, uint8_t n) {
   CGameTable& table = *m_pGameTable;

@@ -34,6 +34,7 @@ class DDZ_Server {
   // A robot's answer: always a refusal. The elapsed time is not used.
   void AndroidCallScore(float dt);
   void GameStart();
+  // Play begins (status 103) and the game start is posted.
   void StartGame();
   void OutCard(const uint8_t* cards, uint8_t n);
   void PassCard();

@@ -26,8 +26,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/GameScene.h"
 #include "lobby/DialogHelpers.h"
-#include "protocol/CPureNetOutMessage.h"
-#include "protocol/CSingleTypeNetOutMessage.h"
+#include "protocol/GameMessageSend.h"
 #include "protocol/SendMessages.h"
 
 using engine::ui::Widget;
@@ -51,14 +50,6 @@ float RobotDelay() { return static_cast<float>(std::rand() % 3 + 1); }
 
 const char* GenderSuffix(bool male) { return male ? "_M" : "_F"; }
 
-template <typename Record>
-void SendGameRecord(uint16_t sub, const Record& record) {
-  // The sub-command is the table's own (classic or wildcard), so the class is re-headed.
-  auto* msg = new net_send::CSingleTypeNetOutMessage<Record, 17, 0>();
-  msg->InitBaseInfo(sub, 17);
-  msg->body = record;
-  msg->SendSelfToNetwork();
-}
 
 }  // namespace
 
@@ -118,9 +109,7 @@ void GameScene::sendPlay(const uint8_t* cards, uint8_t count) {
 }
 
 void GameScene::sendEmptyGameMessage(uint16_t sub) {
-  auto* msg = new net_send::CPureNetOutMessage<17, 0>();
-  msg->InitBaseInfo(sub, 17);
-  msg->SendSelfToNetwork();
+  net_send::SendEmptyGameMessage(sub);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------
@@ -139,7 +128,7 @@ void GameScene::onCall(int answer) {
     if (guide_) guide_->CallScore(score);
     return;
   }
-  SendGameRecord(subCommands().call, CMD_C_LandScore{score});
+  net_send::SendGameRecord(subCommands().call, CMD_C_LandScore{score});
 }
 
 void GameScene::onGrab(int answer) {
@@ -151,7 +140,7 @@ void GameScene::onGrab(int answer) {
     if (guide_) guide_->CallScore(grab ? 1 : DDZ_Server::kRefuse);
     return;
   }
-  SendGameRecord(subCommands().grab, CMD_C_GrabLandlord{grab});
+  net_send::SendGameRecord(subCommands().grab, CMD_C_GrabLandlord{grab});
 }
 
 void GameScene::onStart(int answer) {
@@ -164,7 +153,7 @@ void GameScene::onStart(int answer) {
     if (guide_) guide_->StartGame();
     return;
   }
-  SendGameRecord(subCommands().show, CMD_C_BrightCard{open});
+  net_send::SendGameRecord(subCommands().show, CMD_C_BrightCard{open});
 }
 
 void GameScene::onPlayPressed() {
@@ -246,7 +235,7 @@ void GameScene::onTrusteeButton(bool on) {
   const uint16_t own = ownChair();
   if (own > 2) return;
   CMD_C_UserTrustee record{own, static_cast<uint16_t>(on ? (trustee_[0] ? 0 : 1) : 0)};
-  SendGameRecord(subCommands().trustee, record);
+  net_send::SendGameRecord(subCommands().trustee, record);
 }
 
 void GameScene::showImageTip(const std::string& name) {
@@ -551,8 +540,6 @@ void GameScene::onGameStart() {
   CLandlordGame* game = CLandlordGame::Game();
   CGameTable& table = game->GetGameTable();
   if (Widget* timer = widget("imgtimer_0")) timer->setPosition(timerLayoutPos_);
-  // The guide game announces the start without moving the status on; play begins here.
-  if (guideMode_) game->m_bGameStatus = STATUS_PLAYING;
   inHand_ = true;
   tipsAndButtons();
   drawMultiple();

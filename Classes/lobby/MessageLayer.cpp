@@ -2,13 +2,12 @@
 
 #include "base/CGlobal.h"
 #include "base/Utils.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/actions/CallFunc.h"
 #include "engine/gfx/actions/DelayTime.h"
 #include "engine/gfx/actions/FadeOut.h"
 #include "engine/gfx/actions/Sequence.h"
-#include "engine/ui/LayoutLoader.h"
+#include "lobby/CenteredLayout.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/DialogTags.h"
 
@@ -38,18 +37,7 @@ bool MessageLayer::init() {
   ModalLayer::init(engine::Color4B{0, 0, 0, 165});
   setKeypadEnabled(false);  // switched on when the toast enters
 
-  std::string error;
-  root_ = engine::ui::LayoutLoader::loadFile(kLayoutFile, &error);
-  if (!root_) {
-    engine::log("MessageLayer: cannot load %s: %s", kLayoutFile, error.c_str());
-    return false;
-  }
-  group_ = engine::ui::TouchGroup::create();
-  addChild(group_);
-  group_->addWidget(root_);
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Size layout = root_->getContentSize();
-  root_->setPosition((win.width - layout.width) * 0.5f, (win.height - layout.height) * 0.5f);
+  if (!AttachCenteredLayout(this, kLayoutFile, "MessageLayer", group_, root_)) return false;
   panel_ = engine::ui::findWidget(root_.get(), "panel_msg");
   if (!panel_) engine::log("MessageLayer: %s has no \"panel_msg\"", kLayoutFile);
   return true;

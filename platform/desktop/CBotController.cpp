@@ -17,7 +17,7 @@
 #include "observer/CMsgNetInRoom.h"
 #include "observer/CMsgNetInSaloon.h"
 #include "protocol/CPureNetOutMessage.h"
-#include "protocol/CSingleTypeNetOutMessage.h"
+#include "protocol/GameMessageSend.h"
 #include "protocol/LoginRecvMessages.h"
 #include "protocol/RoomRecvMessages.h"
 #include "protocol/SendMessages.h"
@@ -44,21 +44,6 @@ constexpr uint16_t kSubReturnAck = 8;
 
 // Logon refusals the start scene answers with the device account.
 bool AsksForDeviceLogon(int32_t code) { return code == 1062 || code == 7; }
-
-template <typename Record>
-void SendGameRecord(uint16_t sub, const Record& record) {
-  // The sub command is chosen at run time, so the fixed-pair class is re-headed.
-  auto* msg = new net_send::CSingleTypeNetOutMessage<Record, 17, 0>();
-  msg->InitBaseInfo(sub, 17);
-  msg->body = record;
-  msg->SendSelfToNetwork();
-}
-
-void SendEmptyGameMessage(uint16_t sub) {
-  auto* msg = new net_send::CPureNetOutMessage<17, 0>();
-  msg->InitBaseInfo(sub, 17);
-  msg->SendSelfToNetwork();
-}
 
 }  // namespace
 
@@ -337,7 +322,7 @@ void CBotController::OnTableEvent(EN_NOTIFY_ID id) {
       // Back at a running hand after a new connection: the table says it is ours again.
       phase_ = Phase::Playing;
       turnOwner_ = CGameTable::kNoChair;
-      SendEmptyGameMessage(kSubReturnAck);
+      net_send::SendEmptyGameMessage(kSubReturnAck);
       if (settings_.trustee && CLandlordGame::Game()->m_bGameStatus == STATUS_PLAYING) {
         SendTrustee(true);
       }
@@ -457,7 +442,7 @@ void CBotController::ActOnTurn() {
       // by itself.
       if (!Wildcard() && table.m_wBankerUser == chair) {
         CMD_C_BrightCard show{0};
-        SendGameRecord(kClassicSubs.show, show);
+        net_send::SendGameRecord(kClassicSubs.show, show);
       }
       return;
     case STATUS_PLAYING:
@@ -477,10 +462,10 @@ void CBotController::AnswerCall(bool grabbing) {
   const GameSubs& subs = Wildcard() ? kWildcardSubs : kClassicSubs;
   if (grabbing) {
     CMD_C_GrabLandlord grab{static_cast<uint8_t>(CBotStrategy::WantsToGrab(hand, count) ? 1 : 0)};
-    SendGameRecord(subs.grab, grab);
+    net_send::SendGameRecord(subs.grab, grab);
   } else {
     CMD_C_LandScore call{static_cast<uint8_t>(CBotStrategy::WantsToCall(hand, count) ? 1 : 255)};
-    SendGameRecord(subs.call, call);
+    net_send::SendGameRecord(subs.call, call);
   }
 }
 
@@ -521,12 +506,12 @@ void CBotController::Play() {
 }
 
 void CBotController::SendPass() {
-  SendEmptyGameMessage(Wildcard() ? kWildcardSubs.pass : kClassicSubs.pass);
+  net_send::SendEmptyGameMessage(Wildcard() ? kWildcardSubs.pass : kClassicSubs.pass);
 }
 
 void CBotController::SendTrustee(bool on) {
   uint16_t chair = 0;
   if (!OwnChair(chair)) return;
   CMD_C_UserTrustee record{chair, static_cast<uint16_t>(on ? 1 : 0)};
-  SendGameRecord(Wildcard() ? kWildcardSubs.trustee : kClassicSubs.trustee, record);
+  net_send::SendGameRecord(Wildcard() ? kWildcardSubs.trustee : kClassicSubs.trustee, record);
 }

@@ -210,6 +210,7 @@ TEST_F(DDZServerTest, MissileLeavesTheSameChairToLeadWithNoTurn) {
   DDZ_Server server;
   CallChairZeroLandlord(server);
   server.StartGame();
+  EXPECT_EQ(Status(), STATUS_PLAYING);  // play begins
   GuideEvents events;
   const uint8_t missile[2] = {0x4F, 0x4E};
   server.OutCard(missile, 2);
@@ -352,7 +353,7 @@ TEST_F(DDZServerTest, WholeHandWithRobotsToItsEnd) {
         } else if (status == STATUS_BRIGHT && !started) {
           started = true;
           server.StartGame();
-        } else if (status == STATUS_BRIGHT) {
+        } else if (status == STATUS_PLAYING) {
           turnBefore.assign(Table().m_bTurnCardData,
                             Table().m_bTurnCardData + Table().m_bTurnCardCount);
           const size_t before = events.Count(EN_NOTIFY_OUT_CARD);
