@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Base64.h"
 #include "base/CFileSecretKeySource.h"
 #include "base/Utils.h"
 #include "engine/core/Log.h"
@@ -20,28 +21,6 @@ using EvpCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 std::unique_ptr<CSecretKeySource> DefaultSource() {
   return std::make_unique<CFileSecretKeySource>(
       getFilePath(CFileSecretKeySource::kDefaultFileName));
-}
-
-std::string Base64Encode(const std::vector<unsigned char>& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), bytes.data(),
-                                static_cast<int>(bytes.size()));
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
-
-bool Base64Decode(const std::string& text, std::vector<unsigned char>& bytes) {
-  if (text.empty() || text.size() % 4 != 0) return false;
-  bytes.assign(text.size() / 4 * 3, 0);
-  const int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (n < 0) return false;
-  // EVP_DecodeBlock counts the padding as zero bytes.
-  size_t len = static_cast<size_t>(n);
-  if (text[text.size() - 1] == '=') --len;
-  if (text[text.size() - 2] == '=') --len;
-  bytes.resize(len);
-  return true;
 }
 
 }  // namespace

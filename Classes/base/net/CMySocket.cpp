@@ -65,6 +65,15 @@ bool CMySocket::Create(int family, int type, int protocol) {
   return true;
 }
 
+bool CMySocket::CreateStream(bool ipv6) {
+  if (ipv6) {
+    if (Create(AF_INET6, SOCK_STREAM, 0)) return true;
+    engine::log("%s:%d->no IPv6 socket can be made here, connecting over IPv4", NET_SRC,
+                __LINE__);
+  }
+  return Create(AF_INET, SOCK_STREAM, 0);
+}
+
 std::string CMySocket::domainToIP(const char* host) {
   if (host == nullptr || *host == '\0') return "";
   addrinfo hints{};

@@ -28,6 +28,11 @@ class CMySocket {
   CMySocket& operator=(const CMySocket&) = delete;
 
   bool Create(int family, int type, int protocol);
+  // A stream socket for IPv6 when `ipv6`, else for IPv4. Where no IPv6 socket can be made
+  // (a kernel without IPv6) it falls back to IPv4, so the connection still works.
+  bool CreateStream(bool ipv6);
+  // The address family of the socket last created (AF_INET or AF_INET6), 0 before.
+  int Family() const { return family_; }
   bool Connect(const char* host, unsigned short port);
   // Sends all `len` bytes: `len`, -1 when a send call fails, 0 when there is no socket.
   int Send(const char* data, int len, int flags);

@@ -59,7 +59,7 @@ bool CNetProxy::Reconnect() {
   std::string host;
   unsigned short port = 0;
   TargetOf(host, port);
-  if (socket_.Create(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0)) {
+  if (socket_.CreateStream(ipv6)) {
     if (socket_.Connect(host.c_str(), port)) {
       Raise(EN_NOTIFY_NET_CONNECTED);
       return true;
