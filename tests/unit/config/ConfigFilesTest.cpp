@@ -2,6 +2,7 @@
 // the client looks up, the printf conversions of the format texts, the sound tables and
 // the main settings. A missing key only shows up on a screen at run time (as an empty
 // text or a silent sound), so these tests catch it at build time instead.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -371,6 +372,14 @@ TEST(ConfigFilesTest, MainConfigHoldsServerAddressesAndSaneSettings) {
   long retry = 0;
   ASSERT_EQ(1u, config.count("net_retry_interval"));
   EXPECT_TRUE(ParseDecimal(config.at("net_retry_interval"), retry) && retry > 0);
+
+  // The IPv6 probe is numeric: how this machine resolves a name must not decide the
+  // family of every connection.
+  const std::string probe = config.at("net_probe_host");
+  in6_addr probeAddress{};
+  EXPECT_TRUE(inet_pton(AF_INET, probe.c_str(), &probeAddress) == 1 ||
+              inet_pton(AF_INET6, probe.c_str(), &probeAddress) == 1)
+      << probe;
 
   ASSERT_EQ(1u, config.count("crash_reporter_app_key"));
   const std::string appKey = config.at("crash_reporter_app_key");
