@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/CMessageCenter.h"
+#include "base/net/CHeartbeatWatch.h"
 #include "base/net/CNetMsgAck.h"
 #include "base/net/CNetMsgAnk.h"
 #include "base/net/CNetProxy.h"
@@ -39,6 +40,8 @@ void CAppStatus::Start() {
   CMessageCenter* hub = CMessageCenter::getInstance();
   hub->AddListenner(EN_NOTIFY_IN_NET_MSG, this);
   hub->AddListenner(EN_NOTIFY_CHECKCODE_ERROR, this);
+  // Every connection is watched for signs of life from the moment it is made.
+  CHeartbeatWatch::getInstance()->Start();
   engine::Director::getInstance()->getScheduler().schedule(
       this, kWatchdogKey, [this](float dt) { heart_beat(dt); }, kWatchdogInterval);
 }
@@ -53,6 +56,7 @@ void CAppStatus::ResetForTests() {
   app->m_pPlayer = nullptr;
   app->m_pGame = nullptr;
   app->m_wRejoinServer = 0;
+  CHeartbeatWatch::ResetForTests();
   CMessageCenter* hub = CMessageCenter::getInstance();
   hub->RemoveListenner(EN_NOTIFY_IN_NET_MSG, app);
   hub->RemoveListenner(EN_NOTIFY_CHECKCODE_ERROR, app);

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "base/SafeFormat.h"
 #include "base/SoundSwitches.h"
 #include "base/Utils.h"
+#include "base/net/CHeartbeatWatch.h"
 #include "base/net/CNetProxy.h"
 #include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
@@ -74,7 +74,6 @@ std::string& currentMusic() {
   return key;
 }
 
-double wallClockSeconds() { return static_cast<double>(std::time(nullptr)); }
 
 }  // namespace
 
@@ -86,12 +85,16 @@ std::shared_ptr<engine::SceneNode> GameScene::scene() {
 
 std::shared_ptr<GameScene> GameScene::create() { return createAs<GameScene>(); }
 
-GameScene::GameScene() : clock_(wallClockSeconds) {
+GameScene::GameScene() {
   guideMode_ = CGameConfigFlags::getInstance()->isGuideMode();
   listen(true);
 }
 
 GameScene::~GameScene() { listen(false); }
+
+void GameScene::setClockForTests(std::function<double()> clock) {
+  CHeartbeatWatch::getInstance()->SetClock(std::move(clock));
+}
 
 void GameScene::listen(bool on) {
   if (on == listening_) return;
@@ -736,11 +739,14 @@ void GameScene::everySecond() {
   if (!announcement_.isShowing()) show("panel_hourse", false);
   if (!guideMode_) {
     requestClose();
-    if (lastHeartbeat_ > 0 && clock_() - lastHeartbeat_ >= kHeartbeatTimeout) {
+    // The watch runs from the connection's start, so a server silent from the first
+    // moment is noticed too.
+    CHeartbeatWatch* watch = CHeartbeatWatch::getInstance();
+    if (watch->TimedOut(kHeartbeatTimeout)) {
       if (tagUserData* me = CLandlordGame::Game()->MeGameInfo()) me->cbUserStatus = US_OFFLINE;
       engine::log("---- heart break is timeout -----");
       engine::log("---- heart break is timeout close socket -----");
-      lastHeartbeat_ = 0;
+      watch->Stop();
       closeRequested_ = true;
       requestClose();
     }
@@ -765,9 +771,8 @@ void GameScene::everySecond() {
 
 void GameScene::onRawMessage(const CNetMsg* msg) {
   if (msg == nullptr) return;
-  if (msg->wMainCmdID == 0 && msg->wSubCmdID == 1) {
-    lastHeartbeat_ = clock_();
-  } else if (msg->wMainCmdID == 7 && msg->wSubCmdID == 101) {
+  // The keep-alive (main 0, sub 1) renews the connection watch (CHeartbeatWatch).
+  if (msg->wMainCmdID == 7 && msg->wSubCmdID == 101) {
     if (const auto* error = dynamic_cast<const net_recv::CGrLogonError*>(msg)) {
       std::string text(error->szText, strnlen(error->szText, sizeof(error->szText)));
       MessageBoxGBK(text);
@@ -860,7 +865,6 @@ void GameScene::Notify(CNotification* n) {
       if (n->size != 0) {
         CGamePlayer::getInstance()->ConnectToRoom(true);
       } else {
-        lastHeartbeat_ = 0;
         engine::Director::getInstance()->replaceScene(
             engine::FadeTransition::create(0.6f, CLobbyScene::scene(1)));
       }

@@ -63,8 +63,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   int hintIndex() const { return hintIndex_; }
   const std::vector<TableRules::PlayRecord>& history() const { return history_; }
   engine::ui::Widget* widget(const std::string& name) const;
-  // Wall-clock seconds for the heartbeat watch (tests replace it).
-  void setClockForTests(std::function<double()> clock) { clock_ = std::move(clock); }
+  // Seconds for the connection watch (tests replace it; null puts the real clock back).
+  void setClockForTests(std::function<double()> clock);
 
  protected:
   // ---- Hooks of the wildcard table ------------------------------------------------------
@@ -213,7 +213,6 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   std::shared_ptr<engine::Armature> resultAnim_;
   std::unique_ptr<DDZ_Server> guide_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
-  std::function<double()> clock_;
 
   bool guideMode_ = false;
   bool listening_ = false;
@@ -226,7 +225,6 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   std::vector<TableRules::PlayRecord> history_;
   int passVoice_ = 0;
   int beatVoice_ = 0;
-  double lastHeartbeat_ = 0;
   bool offline_ = false;
   int offlineSeconds_ = 0;
   int offlinePhase_ = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/CUserPrompt.h"
+#include "base/net/CHeartbeatWatch.h"
 #include "base/net/CNetProxy.h"
 #include "database/CAppStatus.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@ void StopClientRuntimeForTests() {
   CMsgNetInRoom::ResetForTests();
   CMsgNetInSaloon::ResetForTests();
   CNetProxy::ResetForTests();
+  CHeartbeatWatch::ResetForTests();
   SetUserPrompt(nullptr);
   g_started = false;
 }

@@ -86,6 +86,9 @@ bool ParseBotOptions(const std::vector<std::string>& args, BotOptions& options,
     } else if (arg == "--timeout-s") {
       if (!number(1, 86400, n)) return false;
       options.timeoutSeconds = static_cast<int>(n);
+    } else if (arg == "--stall-s") {
+      if (!number(1, 3600, n)) return false;
+      options.stallSeconds = static_cast<int>(n);
     } else {
       error = "unknown option \"" + arg + "\"";
       return false;
@@ -116,6 +119,9 @@ std::string BotUsage(const std::string& program) {
          "  --hands N           hands to play (default 3)\n"
          "  --trustee           let the server play the hands\n"
          "  --timeout-s N       give up after N seconds (default 300)\n"
+         "  --stall-s N         close a connection the server has been silent on for N\n"
+         "                      seconds (no keep-alive since it was made or since the last\n"
+         "                      one) and log in again (default 40)\n"
          "  --quiet             no console log, only the results\n"
          "  --help              this text\n"
          "exit status: 0 done, 1 logon refused, 2 time-out or other failure\n";

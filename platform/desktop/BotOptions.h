@@ -19,6 +19,7 @@ struct BotOptions {
   int hands = 3;
   bool trustee = false;
   int timeoutSeconds = 300;
+  int stallSeconds = 40;  // silence of the server after which the connection is closed
   bool quiet = false;
   bool help = false;
 };

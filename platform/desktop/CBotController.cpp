@@ -6,8 +6,10 @@
 #include "CBotStrategy.h"
 #include "base/CMessageCenter.h"
 #include "base/Utils.h"
+#include "base/net/CHeartbeatWatch.h"
 #include "base/net/CNetMsg.h"
 #include "base/net/CNetProxy.h"
+#include "base/net/CloseReason.h"
 #include "database/CAppStatus.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
@@ -406,6 +408,7 @@ void CBotController::Finish() {
 
 void CBotController::Update(float dt) {
   if (state_ != State::Running) return;
+  WatchTheServer();
   if (resultPending_) {
     resultWait_ += dt;
     if (resultWait_ >= kScoreWaitSeconds) {
@@ -422,6 +425,18 @@ void CBotController::Update(float dt) {
     decisionDue_ = false;
     ActOnTurn();
   }
+}
+
+void CBotController::WatchTheServer() {
+  CHeartbeatWatch* watch = CHeartbeatWatch::getInstance();
+  if (!watch->TimedOut(settings_.stallSeconds)) return;
+  ++stalls_;
+  engine::log("---- heart break is timeout -----");
+  engine::log("---- heart break is timeout close socket -----");
+  engine::log("bot: the server has been silent for %.0f s (%s); closing the connection",
+              watch->SilentSeconds(), Describe().c_str());
+  watch->Stop();
+  CNetProxy::getInstance()->CloseSocket(HertBreak);
 }
 
 void CBotController::ActOnTurn() {

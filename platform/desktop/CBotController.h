@@ -3,7 +3,9 @@
 // plays the given number of hands (its own decisions come from CBotStrategy, or the server
 // plays in trustee), reports one line per settled hand and a summary, then stands up.
 // The summary also gives the longest wait for the server: the time from a message this
-// client sent to the next message it received.
+// client sent to the next message it received. A server that falls silent (no keep-alive
+// for the stall time, counted from the connection's start) has its connection closed as the
+// table scenes do; the session's watchdog logs in again and the player goes back.
 //
 // It listens to the notifications the scenes would, reads the table model after each of
 // them and answers with the messages the table scenes send. Turn decisions wait for the
@@ -28,6 +30,9 @@ struct BotSettings {
   uint16_t kind = 203;
   int hands = 3;
   bool trustee = false;
+  // A connection the server stays silent on this long (no keep-alive since it was made or
+  // since the last one) is closed; the session's watchdog then logs in again.
+  double stallSeconds = 40;
 };
 
 class CBotController : public CNotifyMonitor {
@@ -62,6 +67,8 @@ class CBotController : public CNotifyMonitor {
   // What the player is waiting for, for a time-out message.
   std::string Describe() const;
   int HandsReported() const { return handsReported_; }
+  // Connections closed because the server fell silent.
+  int StallsNoticed() const { return stalls_; }
   // The longest wait so far from a sent message to the next received one.
   long long MaxWaitMs() const { return maxWaitMs_; }
 
@@ -81,6 +88,7 @@ class CBotController : public CNotifyMonitor {
   void ReportHand();
   void Finish();
   void Fail(int exitCode, const std::string& reason);
+  void WatchTheServer();
 
   // Turn decisions, sent with the messages of the current room's game.
   void ActOnTurn();
@@ -120,4 +128,5 @@ class CBotController : public CNotifyMonitor {
   bool awaitingAnswer_ = false;
   std::chrono::steady_clock::time_point sentAt_{};
   long long maxWaitMs_ = 0;
+  int stalls_ = 0;
 };

@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   settings.kind = options.kind;
   settings.hands = options.hands;
   settings.trustee = options.trustee;
+  settings.stallSeconds = options.stallSeconds;
   CBotController bot(settings, PrintLine);
 
   std::signal(SIGINT, RequestStop);

@@ -94,6 +94,8 @@ bool ServerProcess::Start(const std::string& binary, const std::string& folder,
   return true;
 }
 
+bool ServerProcess::Signal(int signal) const { return pid_ > 0 && ::kill(pid_, signal) == 0; }
+
 int ServerProcess::Stop(double boundSeconds) {
   if (pid_ <= 0) return -1;
   kill(pid_, SIGTERM);

@@ -48,6 +48,8 @@ class ServerProcess {
   // when nothing was running.
   int Stop(double boundSeconds = 20.0);
   bool Running() const { return pid_ > 0; }
+  // Sends `signal` (e.g. SIGSTOP, SIGCONT) to the running server; false when none runs.
+  bool Signal(int signal) const;
 
   int LoginPort() const { return loginPort_; }
   int WebPort() const { return webPort_; }

@@ -180,7 +180,7 @@ TEST(BotOptionsTest, ParsesTheCommandLineAndRefusesWhatItCannotUse) {
   std::string error;
   ASSERT_TRUE(ParseBotOptions({"--login-host", "127.0.0.1", "--login-port", "9100", "--kind",
                                "2001", "--hands", "5", "--trustee", "--account", "a",
-                               "--password", "p"},
+                               "--password", "p", "--stall-s", "12"},
                               options, error))
       << error;
   EXPECT_EQ(options.loginPort, "9100");
@@ -188,11 +188,13 @@ TEST(BotOptionsTest, ParsesTheCommandLineAndRefusesWhatItCannotUse) {
   EXPECT_EQ(options.hands, 5);
   EXPECT_TRUE(options.trustee);
   EXPECT_EQ(options.account, "a");
+  EXPECT_EQ(options.stallSeconds, 12);
 
   const std::vector<std::vector<std::string>> refused = {
       {"--kind", "204"},     {"--hands", "0"},   {"--login-port", "70000"},
       {"--login-port", "9x"}, {"--room", "-1"},  {"--account", "a"},
       {"--room", "3", "--kind", "203"},          {"--timeout-s"},
+      {"--stall-s", "0"},
       {"--what"},
   };
   for (const auto& args : refused) {

@@ -259,7 +259,7 @@ TEST_F(ScriptedTable, TheOfflinePanelShowsFromTheFifteenthSecondWithDotsCycling)
   EXPECT_FALSE(table->isOffline());
 }
 
-TEST_F(ScriptedTable, NoHeartbeatForFortySecondsClosesTheConnection) {
+TEST_F(ScriptedTable, FortySilentSecondsCloseTheConnectionCountedFromItsStartOrTheLastBeat) {
   GameScene* table = Table();
   double now = 1000;
   table->setClockForTests([&] { return now; });
@@ -267,13 +267,29 @@ TEST_F(ScriptedTable, NoHeartbeatForFortySecondsClosesTheConnection) {
   ASSERT_NE(me, nullptr);
   now += 3600;
   StepGameTime(2.0f);
-  EXPECT_FALSE(table->isOffline()) << "no heartbeat yet: nothing to miss";
+  EXPECT_FALSE(table->isOffline()) << "no connection made: nothing to watch";
 
+  // A server silent from the start: no keep-alive ever comes.
+  Post(EN_NOTIFY_NET_CONNECTED);
+  now += 39;
+  StepGameTime(1.0f);
+  EXPECT_FALSE(table->isOffline());
+  now += 1;
+  StepGameTime(1.0f);
+  EXPECT_TRUE(table->isOffline());
+  EXPECT_EQ(me->cbUserStatus, US_OFFLINE);
+
+  // A new connection: each keep-alive renews the watch.
+  me->cbUserStatus = US_PLAYING;
+  Resume(STATUS_PLAYING, 1);
+  Post(EN_NOTIFY_NET_CONNECTED);
+  ASSERT_FALSE(table->isOffline());
+  now += 30;
   net_send::CSingleTypeNetOutMessage<CMD_KN_DetectSocket, 0, 1> beat;
   Post(EN_NOTIFY_IN_NET_MSG, 0, &beat);
   now += 39;
   StepGameTime(1.0f);
-  EXPECT_FALSE(table->isOffline());
+  EXPECT_FALSE(table->isOffline()) << "39 s after the keep-alive";
   EXPECT_EQ(me->cbUserStatus, US_PLAYING);
   now += 1;
   StepGameTime(1.0f);
