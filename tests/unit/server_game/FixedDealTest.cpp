@@ -84,11 +84,16 @@ std::vector<uint8_t> BombsDeck() {
     };
     if (!has(chair0) && !has(chair1) && !has(bottom)) chair2.push_back(card);
   }
-  std::vector<uint8_t> deck = chair0;
-  deck.insert(deck.end(), chair1.begin(), chair1.end());
-  deck.insert(deck.end(), chair2.begin(), chair2.end());
-  deck.insert(deck.end(), bottom.begin(), bottom.end());
-  return deck;
+  // Laid into a fixed array: GCC 12 at -O3 warns falsely (-Warray-bounds) on a chain of
+  // vector inserts here.
+  uint8_t deck[54] = {};
+  size_t n = 0;
+  for (const std::vector<uint8_t>* part : {&chair0, &chair1, &chair2, &bottom}) {
+    for (uint8_t card : *part) {
+      if (n < sizeof deck) deck[n++] = card;
+    }
+  }
+  return std::vector<uint8_t>(deck, deck + n);
 }
 
 std::vector<uint8_t> OutCard(std::vector<uint8_t> held, std::vector<uint8_t> read) {
