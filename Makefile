@@ -5,8 +5,9 @@ CMAKE ?= cmake
 BUILD       := build
 BUILD_ASAN  := build-asan
 BUILD_BENCH := build-bench
+BUILD_RELEASE := build-release
 
-.PHONY: all deps build run test test-asan bench fuzz format clean
+.PHONY: all deps build build-release run test test-asan bench fuzz format clean
 
 all: build
 
@@ -32,6 +33,13 @@ test-asan: deps
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The whole tree (programs, tests, benchmarks, JNI library) in the Release configuration:
+# -O3 without assertions, where the compiler's warnings differ from the tested build's.
+# Built only; the tests run in the builds above.
+build-release: deps
+	$(CMAKE) -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD_RELEASE) -j $(JOBS)
+
 bench: deps
 	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDDZ_BUILD_TESTS=OFF -DDDZ_BUILD_JNI=OFF
 	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target benchmarks
@@ -41,7 +49,7 @@ format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) build-fuzz out
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_RELEASE) build-fuzz out
 
 # The packet decoder's libFuzzer target (clang), for FUZZ_SECONDS seconds, then the
 # voice-pack unpacker's for FUZZ_ZIP_SECONDS, then the web answer, XML and layout /

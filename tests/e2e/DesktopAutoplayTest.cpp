@@ -115,9 +115,7 @@ void PlayHandsAgainstTheServer(const std::string& kind, int kindId, int hands,
                 folder.path() + "/ddz", kAutoplaySeconds + 30);
   const int serverStatus = server.Stop();
   EXPECT_TRUE(ExitedCleanly(serverStatus)) << DescribeStatus(serverStatus);
-  if (run.code == kExitPlaceholder) {
-    GTEST_SKIP() << "a scene is not built yet: " << Tail(run.err, 300);
-  }
+  ASSERT_NE(run.code, kExitPlaceholder) << "a scene is missing: " << Tail(run.err, 300);
   ASSERT_FALSE(run.timedOut) << Tail(run.err);
   ASSERT_EQ(run.code, 0) << "stdout:\n"
                          << run.out << "\nstderr (tail):\n"
@@ -181,9 +179,7 @@ TEST(DesktopAutoplayTest, GivesUpWithAClearMessageWhenNoServerAnswers) {
       RunClient({"--offscreen", "--autoplay", "--hands", "1", "--timeout-s", "6", "--login",
                  "127.0.0.1:1", "--web", "127.0.0.1:1", "--data-dir", folder.path() + "/client"},
                 folder.path() + "/ddz", 60 * kSlowdown);
-  if (run.code == kExitPlaceholder) {
-    GTEST_SKIP() << "a scene is not built yet: " << Tail(run.err, 300);
-  }
+  ASSERT_NE(run.code, kExitPlaceholder) << "a scene is missing: " << Tail(run.err, 300);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.code, 1) << Tail(run.err);
   EXPECT_NE(run.err.find("ddz: autoplay timed out after 6 s"), std::string::npos) << Tail(run.err);
@@ -196,7 +192,7 @@ TEST(DesktopAutoplayTest, GivesUpWithAClearMessageWhenNoServerAnswers) {
 // window's renderer.
 TEST(DesktopAutoplayTest, OpensARealWindowOnADisplay) {
   const char* xvfb = "/usr/bin/Xvfb";
-  if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "no Xvfb (tools/install-deps.sh installs it)";
+  ASSERT_TRUE(std::filesystem::exists(xvfb)) << "no Xvfb (tools/install-deps.sh installs it)";
   TempFolder folder;
   BotProcess display;
   std::string error;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "base/CGlobal.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
 #include "engine/ui/Text.h"
@@ -78,8 +79,9 @@ TEST_F(ClassicTable, WholeHandPlayedThroughTheButtonsThenTheNextHand) {
         EXPECT_TRUE(Shown("imgnoreasonable"));
         EXPECT_TRUE(Shown("btn_play"));
         EXPECT_EQ(hand->getCardCount(), before);
-        EXPECT_FALSE(Shown("btn_pass") && table->widget("btn_pass")->isTouchEnabled())
-            << "a leader cannot pass";
+        // Shown with play and hint, but disabled: a leader cannot pass.
+        EXPECT_TRUE(Shown("btn_pass"));
+        EXPECT_FALSE(table->widget("btn_pass")->isTouchEnabled()) << "a leader cannot pass";
         hand->unSelectAllCard();
         refusedPlay = true;
         return false;
@@ -178,20 +180,27 @@ TEST_F(ClassicTable, LeavingDuringAHandIsRefusedAndTheCutConnectionIsRestored) {
   GameScene* table = Table();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(RunUntil([&] { return Shown("btnexit"); }, 10));
+  DropToast();
   driver.tap("btnexit");
   EXPECT_EQ(Table(), table) << "the table stays while a hand runs";
+  EXPECT_EQ(ToastText(), CGlobal::getInstance()->GetText("GAS_CanNotExit"));
+  EXPECT_FALSE(CGlobal::getInstance()->GetText("GAS_CanNotExit").empty());
 
   // Answer every decision at once so the hand reaches the play.
   ASSERT_TRUE(RunUntil([&] {
     if (Shown("btn_call_1")) driver.tap("btn_call_1");
     if (Shown("btn_grab_0")) driver.tap("btn_grab_0");
     if (Shown("btn_start_0")) driver.tap("btn_start_0");
-    return CLandlordGame::Game()->m_bGameStatus == STATUS_PLAYING;
+    return CLandlordGame::Game()->m_bGameStatus == STATUS_PLAYING && OwnTurnToPlay();
   }, 90));
+  // Cut on the own turn: the server waits for this player (its turn time-out is far longer
+  // than a reconnection), so the hand is still running when the connection comes back.
+  const int endsBefore = gameEnds_;
   const uint32_t userId = CGamePlayer::getInstance()->CurrentUserID();
   ASSERT_NE(AskServer("testdropconnection?userID=" + std::to_string(userId)), "");
-  ASSERT_TRUE(RunUntil([&] { return returns_ > 0 || gameEnds_ > 0; }, 90)) << server_.LogTail();
-  if (returns_ == 0) GTEST_SKIP() << "the hand ended before the connection came back";
+  ASSERT_TRUE(RunUntil([&] { return returns_ > 0 || gameEnds_ > endsBefore; }, 90))
+      << server_.LogTail();
+  ASSERT_GT(returns_, 0) << "the hand ended before the connection came back";
   table = Table();
   ASSERT_NE(table, nullptr);
   StepGameTime(0.1f);

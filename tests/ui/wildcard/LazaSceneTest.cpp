@@ -87,6 +87,23 @@ FixedDeal WholeHandDeal() {
   return deal;
 }
 
+// The next player, a robot and first to call, holds the jokers, the 2s and the aces; the
+// player holds small cards and declines, so a robot is the landlord.
+FixedDeal RobotLandlordDeal() {
+  using namespace card;
+  FixedDeal deal;
+  // clang-format off
+  deal.next = {kBigJoker, kSmallJoker, 2 | D, 2 | C, 2 | H, 2 | S, 1 | D, 1 | C, 1 | H,
+               1 | S, 13 | D, 13 | C, 13 | H, 13 | S, 12 | D, 12 | C, 12 | H};
+  deal.own = {3 | D, 3 | C, 3 | H, 4 | D, 4 | C, 4 | H, 6 | D, 6 | C, 7 | D,
+              7 | C, 8 | D, 8 | C, 9 | D, 9 | C, 10 | D, 10 | C, 11 | D};
+  deal.bottom = {3 | S, 4 | S, 6 | H};
+  // clang-format on
+  deal.wildcardRank = 5;
+  deal.firstChair = 1;
+  return deal;
+}
+
 class WildcardTable : public FixedDealTable {
  protected:
   // The tests without a fixed deal play seed 14's.
@@ -274,7 +291,9 @@ TEST_F(WildcardTable, WholeHandWithTheRevealReadingsAChoiceAndTheResult) {
 // A robot landlord plays a moment after the game start, while the reveal still spins: the
 // waiting game start runs first, so the play finds the hands and the countdown set up.
 TEST_F(WildcardTable, APlayDuringTheRevealRunsTheWaitingGameStartFirst) {
+  FixFirstDeal(RobotLandlordDeal());
   ASSERT_TRUE(EnterClassicTable()) << server_.LogTail();
+  ASSERT_TRUE(DealFixed());
   LazaScene* table = Laza();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(RunUntil(
@@ -286,7 +305,7 @@ TEST_F(WildcardTable, APlayDuringTheRevealRunsTheWaitingGameStartFirst) {
       90))
       << server_.LogTail();
   const uint16_t own = CLandlordGame::Game()->MeGameInfo()->wChairID;
-  if (Model().m_wBankerUser == own) GTEST_SKIP() << "the player became the landlord";
+  ASSERT_NE(Model().m_wBankerUser, own) << "the deal makes a robot the landlord";
   EXPECT_TRUE(table->isGameStartPending());
   ASSERT_TRUE(RunUntil([&] { return Model().m_bTurnCardCount > 0 || gameEnds_ > 0; }, 10));
   EXPECT_FALSE(table->isGameStartPending());
@@ -310,15 +329,20 @@ TEST_F(WildcardTable, ACutConnectionRestoresTheHandWithTheWildcardMarks) {
         if (Shown("btn_call_1")) driver.tap("btn_call_1");
         if (Shown("btn_grab_0")) driver.tap("btn_grab_0");
         return CLandlordGame::Game()->m_bGameStatus == STATUS_PLAYING &&
-               !table->isGameStartPending() && table->revealLayer() != nullptr;
+               !table->isGameStartPending() && table->revealLayer() != nullptr &&
+               OwnTurnToPlay();
       },
       90))
       << server_.LogTail();
+  // Cut on the own turn: the server waits for this player (its turn time-out is far longer
+  // than a reconnection), so the hand is still running when the connection comes back.
   const int rank = WildcardRank();
+  const int endsBefore = gameEnds_;
   const uint32_t userId = CGamePlayer::getInstance()->CurrentUserID();
   ASSERT_NE(AskServer("testdropconnection?userID=" + std::to_string(userId)), "");
-  ASSERT_TRUE(RunUntil([&] { return returns_ > 0 || gameEnds_ > 0; }, 90)) << server_.LogTail();
-  if (returns_ == 0) GTEST_SKIP() << "the hand ended before the connection came back";
+  ASSERT_TRUE(RunUntil([&] { return returns_ > 0 || gameEnds_ > endsBefore; }, 90))
+      << server_.LogTail();
+  ASSERT_GT(returns_, 0) << "the hand ended before the connection came back";
   table = Laza();
   ASSERT_NE(table, nullptr);
   StepGameTime(0.1f);

@@ -224,11 +224,9 @@ class LayoutChecker {
 };
 
 TEST(TableAssetsTest, EveryPictureTheTableLayoutsNameExists) {
-  int layouts = 0;
   for (const char* layout : {"game.json", "gamelz.json", "laza_active.json"}) {
     std::optional<std::string> text = readFile(layout);
-    if (!text) continue;  // a table layout that is not written yet
-    ++layouts;
+    ASSERT_TRUE(text) << layout << " is missing";
     SCOPED_TRACE(layout);
     rapidjson::Document doc;
     doc.Parse(text->c_str());
@@ -239,7 +237,6 @@ TEST(TableAssetsTest, EveryPictureTheTableLayoutsNameExists) {
     checker.walk(doc["root"], "");
     EXPECT_GT(checker.pictures(), 0) << layout << " names no picture";
   }
-  if (layouts == 0) GTEST_SKIP() << "no table layout under Resources/ yet";
 }
 
 }  // namespace
