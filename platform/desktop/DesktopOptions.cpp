@@ -115,8 +115,6 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         error = arg + ": " + why;
         return false;
       }
-    } else if (arg == "--letterbox") {
-      options.letterbox = true;
     } else if (arg == "--trace-sounds") {
       options.traceSounds = true;
     } else if (arg == "--data-dir") {
@@ -199,8 +197,6 @@ std::string DesktopUsage(const std::string& program) {
          "  --resources DIR      the Resources folder (default: the source tree's)\n"
          "  --windowed           open a window (the default when a display exists)\n"
          "  --offscreen          run without a window\n"
-         "  --letterbox          keep the 5:3 picture in a window of another shape (bars\n"
-         "                       at the sides or top); by default it is stretched\n"
          "  --seconds N          run N seconds of real time, then exit\n"
          "  --trace-sounds       log every music and effect played\n"
          "  --screenshots DIR    save a picture of each scene shown (and of each hand in\n"
