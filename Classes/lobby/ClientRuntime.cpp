@@ -7,6 +7,7 @@
 #include "base/net/CNetProxy.h"
 #include "database/CAppStatus.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/audio/MixerAudioEngine.h"
 #include "lobby/CDialogUserPrompt.h"
 #include "observer/CMsgNetInDDZ.h"
 #include "observer/CMsgNetInRoom.h"
@@ -16,7 +17,7 @@ namespace {
 bool g_started = false;
 }
 
-void StartClientRuntime() {
+void StartClientRuntime(const std::string& audioDriver) {
   if (g_started) return;
   g_started = true;
   // Creating the proxy registers it for EN_NOTIFY_OUT_NET_MSG and its receive
@@ -28,7 +29,9 @@ void StartClientRuntime() {
   CMsgNetInRoom::StartReceive();
   CMsgNetInDDZ::StartReceive();
   SetUserPrompt(std::make_unique<CDialogUserPrompt>());
-  engine::log("client runtime started: network proxy, message handlers, dialogs");
+  // Stays installed when a test stops the runtime: the device is the process's.
+  engine::InstallMixerAudio(audioDriver);
+  engine::log("client runtime started: network proxy, message handlers, dialogs, audio");
 }
 
 bool IsClientRuntimeStarted() { return g_started; }

@@ -1,7 +1,8 @@
 // The wiring of the real client for a whole program, done once at launch before the
 // first scene runs: the network proxy exists and listens for outgoing messages, the
-// login-server, room and game message handlers receive, and the core's prompts (message
-// boxes, toasts, the loading overlay) go to the user interface's dialogs.
+// login-server, room and game message handlers receive, the core's prompts (message
+// boxes, toasts, the loading overlay) go to the user interface's dialogs, and music and
+// effects play through the SDL2_mixer audio engine.
 //
 // A program (the desktop client, a scene test) calls StartClientRuntime() once after the
 // files, the configuration and the device host are set up; a second call does nothing.
@@ -10,7 +11,12 @@
 // Threads: main thread only.
 #pragma once
 
-void StartClientRuntime();
+#include <string>
+
+// `audioDriver` is the SDL audio driver wanted when SDL_AUDIODRIVER does not name one
+// (empty: SDL's choice; an offscreen run passes "dummy"). Without a device the sound
+// plays into SDL's dummy driver. An audio engine a test installed before stays.
+void StartClientRuntime(const std::string& audioDriver = std::string());
 
 // Whether StartClientRuntime() ran since the last StopClientRuntimeForTests().
 bool IsClientRuntimeStarted();

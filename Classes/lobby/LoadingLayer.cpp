@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/actions/Armature.h"
@@ -66,10 +67,15 @@ void LoadingLayer::build() {
   }
 
   const AnimationFiles& files = mode_ == kModeFullPanel ? kPanelAnimation : kSpinnerAnimation;
-  engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(files.image, files.plist,
-                                                                  files.exportJson);
-  auto armature = engine::Armature::create(files.name);
-  if (!armature->getArmatureName().empty()) {
+  // The client ships the turning picture, not these animations; they are asked for only
+  // when installed, so every overlay does not log their absence.
+  std::shared_ptr<engine::Armature> armature;
+  if (engine::FileUtils::getInstance()->isFileExist(files.exportJson)) {
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(files.image, files.plist,
+                                                                    files.exportJson);
+    armature = engine::Armature::create(files.name);
+  }
+  if (armature && !armature->getArmatureName().empty()) {
     armature_ = armature.get();
     animation_ = armature;
   } else {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Director.h"
 #include "engine/gfx/Node.h"
+#include "engine/gfx/SceneNode.h"
 
 namespace engine::ui {
 namespace {
@@ -17,6 +19,14 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>
   }
   order.emplace(node, order.size());
   for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order);
+}
+
+const void* runningScene() { return Director::getInstance()->getRunningScene().get(); }
+
+// True while the director runs a transition between two scenes.
+bool inTransition() {
+  auto scene = std::dynamic_pointer_cast<SceneNode>(Director::getInstance()->getRunningScene());
+  return scene && scene->getTargetScene() != scene;
 }
 
 const Node* rootOf(const Node* node) {
@@ -106,8 +116,10 @@ const TouchDispatcher::Handler* TouchDispatcher::find(const TouchTarget* target,
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
   // A second began for a live id means we missed its end: finish the old one first.
   if (touches_.count(id) != 0) touchCancelled(id, touches_[id].touch.location);
+  if (inTransition()) return;
 
   ActiveTouch active;
+  active.scene = runningScene();
   active.touch.id = id;
   active.touch.location = location;
   active.touch.previousLocation = location;
@@ -137,6 +149,7 @@ void TouchDispatcher::deliver(int id, const Vec2& location, Phase phase) {
   it->second.touch.location = location;
   const Touch touch = it->second.touch;
   const std::vector<Claimer> claimers = it->second.claimers;
+  if (it->second.scene != runningScene()) phase = Phase::Cancelled;  // begun in another scene
   if (phase != Phase::Moved) touches_.erase(it);
 
   for (const Claimer& c : claimers) {

@@ -15,6 +15,11 @@
 // Handlers may register and unregister (themselves included) while a touch is delivered;
 // an unregistered handler gets nothing more.
 //
+// A touch belongs to the scene that ran when it began. While a transition runs no touch
+// begins (the scene coming in is not shown yet); once another scene runs, the touch's
+// next event cancels it for its claimers, so nothing in the next scene receives its move
+// or end.
+//
 // Threads: main thread only.
 #pragma once
 
@@ -92,6 +97,7 @@ class TouchDispatcher {
   struct ActiveTouch {
     Touch touch;
     std::vector<Claimer> claimers;
+    const void* scene = nullptr;  // the director's running scene at touch-began (identity only)
   };
   enum class Phase { Moved, Ended, Cancelled };
 

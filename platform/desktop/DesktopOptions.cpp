@@ -115,6 +115,8 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         error = arg + ": " + why;
         return false;
       }
+    } else if (arg == "--trace-sounds") {
+      options.traceSounds = true;
     } else if (arg == "--data-dir") {
       if (!value(options.dataDir)) return false;
     } else if (arg == "--resources") {
@@ -196,6 +198,7 @@ std::string DesktopUsage(const std::string& program) {
          "  --windowed           open a window (the default when a display exists)\n"
          "  --offscreen          run without a window\n"
          "  --seconds N          run N seconds of real time, then exit\n"
+         "  --trace-sounds       log every music and effect played\n"
          "  --screenshots DIR    save a picture of each scene shown (and of each hand in\n"
          "                       autoplay) into DIR\n"
          "  --autoplay           the local seat plays by itself: log in, enter a room and\n"

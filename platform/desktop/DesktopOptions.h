@@ -38,6 +38,7 @@ struct DesktopOptions {
   std::string dataDir;    // empty: the user's data folder
   std::string resources;  // empty: the program's default
   WindowChoice window = WindowChoice::Auto;
+  bool traceSounds = false;  // a log line per music or effect played
   double seconds = 0;       // 0: until the window closes or the program is interrupted
   std::string screenshots;  // empty: no screenshots
   std::map<std::string, std::string> device;

@@ -22,9 +22,11 @@
 #include "DesktopAddresses.h"
 #include "DesktopOptions.h"
 #include "base/net/CNetProxy.h"
+#include "engine/core/Audio.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Window.h"
+#include "engine/gfx/audio/MixerAudioEngine.h"
 #include "engine/ui/UiInput.h"
 #include "lobby/CStartScene.h"
 #include "lobby/ClientRuntime.h"
@@ -154,7 +156,12 @@ int main(int argc, char** argv) {
 
   ApplyServerAddresses(options);
   engine::ui::UiInput::install();
-  StartClientRuntime();
+  // Offscreen runs are unattended: their sound plays into SDL's dummy driver unless
+  // SDL_AUDIODRIVER asks for another (the tests use "disk").
+  StartClientRuntime(window->isOffscreen() ? "dummy" : "");
+  if (auto* mixer = dynamic_cast<engine::MixerAudioEngine*>(engine::AudioEngine::getInstance())) {
+    mixer->setTraceEnabled(options.traceSounds);
+  }
   AppDelegate::SetStartSceneFactory([] { return CStartScene::scene(); });
   AppDelegate::SurfaceCreated(kFrameWidth, kFrameHeight);
 
@@ -190,5 +197,6 @@ int main(int argc, char** argv) {
   engine::log("ddz: stopped after %.1f s", elapsed);
   player.reset();
   CNetProxy::getInstance()->StopNet();
+  engine::AudioEngine::setInstance(nullptr);  // closes the audio device before SDL goes
   return code;
 }

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -170,6 +172,63 @@ TEST(DesktopAutoplayTest, PlaysTwoHandsThroughTheScenesAgainstTheServer) {
 TEST(DesktopAutoplayTest, PlaysAWildcardHandThroughTheScenesAgainstTheServer) {
   PlayHandsAgainstTheServer("wildcard", 2001, 1, "desktop_autoplay_wildcard",
                             {"deal", "reveal", "result"});
+}
+
+// The sound of a hand: `ddz` plays through the SDL2_mixer engine, here into SDL's disk
+// driver, whose output file must hold more than silence. Every card played is heard (the
+// deal's card sound, a voice line per play), and every sound key a scene asked for named a
+// file that loaded.
+TEST(DesktopAutoplayTest, PlaysTheSoundsOfAHandThroughTheMixer) {
+  TempFolder folder;
+  ServerProcess server;
+  ServerOptions options;
+  options.robotDelayMs = 150;
+  options.turnTimeoutS = 30;
+  std::string error;
+  ASSERT_TRUE(server.Start(DDZ_SERVER_BIN, folder.path(), options, error)) << error;
+  const std::string raw = folder.path() + "/audio.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  const ClientRun run =
+      RunClient({"--offscreen", "--autoplay", "--hands", "1", "--trace-sounds", "--timeout-s",
+                 std::to_string(kAutoplaySeconds), "--login",
+                 "127.0.0.1:" + std::to_string(server.LoginPort()), "--web",
+                 "127.0.0.1:" + std::to_string(server.WebPort()), "--data-dir",
+                 folder.path() + "/client"},
+                folder.path() + "/ddz", kAutoplaySeconds + 30);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  server.Stop();
+  if (run.code == kExitPlaceholder) GTEST_SKIP() << Tail(run.err, 300);
+  ASSERT_EQ(run.code, 0) << Tail(run.err);
+  EXPECT_NE(run.err.find("audio: SDL2_mixer on the \"disk\" driver"), std::string::npos)
+      << Tail(run.err);
+
+  int dealt = 0, spokenPlays = 0;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "audio: effect sound/effect/send_card.ogg") ++dealt;
+    for (const char* play : {"/single_", "/pair_", "/three", "/straight", "/bomb", "/missile",
+                             "/airplane", "/four_with_two"}) {
+      if (line.rfind("audio: effect sound/voice/", 0) == 0 &&
+          line.find(play) != std::string::npos) {
+        ++spokenPlays;
+      }
+    }
+  }
+  EXPECT_GE(dealt, 1) << Tail(run.err);
+  // A hand has at least two plays (the landlord's first, someone's last).
+  EXPECT_GE(spokenPlays, 2) << Tail(run.err);
+  for (const char* fault : {"not find sound effect", "audio: no effect file",
+                            "audio: no music file", "audio: cannot"}) {
+    EXPECT_EQ(run.err.find(fault), std::string::npos) << fault << "\n" << Tail(run.err);
+  }
+
+  // What the mixer wrote: signed 16-bit samples, not all of them silence.
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44100u * 4) << "less than a second of output";
+  EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
 }
 
 TEST(DesktopAutoplayTest, GivesUpWithAClearMessageWhenNoServerAnswers) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <typeinfo>
+
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
@@ -26,8 +28,13 @@ void MixerAudioEngine::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_Fr
 
 void MixerAudioEngine::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
-MixerAudioEngine::MixerAudioEngine(int channels) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+MixerAudioEngine::MixerAudioEngine(int channels, const std::string& driver) {
+  // SDL reads the driver's name when the subsystem starts; the hint is dropped again so
+  // that it does not outlive this engine.
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!started) {
     log("audio: no audio device (%s); sound is off", SDL_GetError());
     return;
   }
@@ -59,6 +66,11 @@ MixerAudioEngine::~MixerAudioEngine() {
   }
 }
 
+std::string MixerAudioEngine::driverName() const {
+  const char* name = deviceOpen_ ? SDL_GetCurrentAudioDriver() : nullptr;
+  return name != nullptr ? name : "";
+}
+
 void MixerAudioEngine::releaseMusic() {
   Mix_HaltMusic();
   music_.reset();
@@ -85,6 +97,7 @@ void MixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     music_.reset(music);
     musicPath_ = full;
   }
+  if (trace_) log("audio: music %s", path.c_str());
   if (Mix_PlayMusic(music_.get(), loop ? -1 : 1) != 0) {
     log("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
   }
@@ -143,6 +156,7 @@ unsigned MixerAudioEngine::playEffect(const std::string& path) {
   Mix_Chunk* chunk = chunkFor(path);
   if (chunk == nullptr) return 0;
   if (Mix_PlayChannel(-1, chunk, 0) < 0) return 0;  // every channel busy: the effect is dropped
+  if (trace_) log("audio: effect %s", path.c_str());
   unsigned id = nextEffectId_++;
   if (nextEffectId_ == 0) nextEffectId_ = 1;  // 0 means "nothing plays"
   return id;
@@ -154,6 +168,30 @@ void MixerAudioEngine::stopAllEffects() {
     return;
   }
   Mix_HaltChannel(-1);
+}
+
+MixerAudioEngine* InstallMixerAudio(const std::string& preferredDriver) {
+  AudioEngine* current = AudioEngine::getInstance();
+  if (auto* mixer = dynamic_cast<MixerAudioEngine*>(current)) return mixer;
+  if (typeid(*current) != typeid(SilentAudioEngine)) return nullptr;  // a test's own engine
+
+  const char* fromEnvironment = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string driver =
+      fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : preferredDriver;
+  auto engine = std::make_unique<MixerAudioEngine>(16, driver);
+  if (!engine->hasDevice() && driver != "dummy") {
+    engine.reset();  // closes the audio subsystem before it starts again
+    log("audio: playing into SDL's dummy driver (no sound is heard)");
+    engine = std::make_unique<MixerAudioEngine>(16, "dummy");
+  }
+  MixerAudioEngine* installed = engine.get();
+  if (installed->hasDevice()) {
+    log("audio: SDL2_mixer on the \"%s\" driver", installed->driverName().c_str());
+  } else {
+    log("audio: SDL2_mixer without a device; sound is off");
+  }
+  AudioEngine::setInstance(std::move(engine));
+  return installed;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 //
 // When no audio device opens (no sound card, SDL_AUDIODRIVER naming a driver that is not
 // there) the engine says so once in the log and stays silent: every call still answers
-// like the silent engine, so callers never need to know.
+// like the silent engine, so callers never need to know. InstallMixerAudio() (below) is
+// what the programs call: it falls back to SDL's "dummy" driver, which mixes into
+// nothing, so the whole sound path still runs on a machine without a device.
 //
 // Files are looked up through FileUtils' search paths, so packages unpacked into a folder
 // in front of the resources override the packaged sounds. Effect chunks are cached by
@@ -27,8 +29,9 @@ namespace engine {
 class MixerAudioEngine : public AudioEngine {
  public:
   // Opens the default audio device (44.1 kHz stereo) with `channels` mixing channels for
-  // effects that overlap.
-  explicit MixerAudioEngine(int channels = 16);
+  // effects that overlap. A non-empty `driver` names the SDL audio driver to use instead
+  // of the one SDL would pick ("dummy", "disk", "pulseaudio", ...).
+  explicit MixerAudioEngine(int channels = 16, const std::string& driver = std::string());
   ~MixerAudioEngine() override;
   MixerAudioEngine(const MixerAudioEngine&) = delete;
   MixerAudioEngine& operator=(const MixerAudioEngine&) = delete;
@@ -47,6 +50,11 @@ class MixerAudioEngine : public AudioEngine {
 
   // False when no device opened and the engine plays nothing.
   bool hasDevice() const { return deviceOpen_; }
+  // The SDL audio driver in use ("" without a device).
+  std::string driverName() const;
+  // Logs one line per music or effect started ("audio: effect sound/..."), for tracing
+  // what a run played.
+  void setTraceEnabled(bool on) { trace_ = on; }
   // Effect files loaded so far (each is read from disk once).
   size_t cachedEffectCount() const { return chunks_.size(); }
 
@@ -68,6 +76,15 @@ class MixerAudioEngine : public AudioEngine {
   std::unique_ptr<_Mix_Music, MusicDeleter> music_;
   std::string musicPath_;  // full path of the cached music
   unsigned nextEffectId_ = 1;
+  bool trace_ = false;
 };
+
+// Installs a MixerAudioEngine as the process's audio engine unless one is installed
+// already or a test put its own engine in place (anything but the default silent one);
+// returns the installed mixer engine, or null when another engine stays. The driver is
+// SDL_AUDIODRIVER when set, otherwise `preferredDriver` when not empty, otherwise SDL's
+// own choice; when no device opens that way, the "dummy" driver is used. One log line
+// names the driver.
+MixerAudioEngine* InstallMixerAudio(const std::string& preferredDriver = std::string());
 
 }  // namespace engine

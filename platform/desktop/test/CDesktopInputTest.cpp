@@ -12,6 +12,7 @@
 #include "base/CMessageCenter.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/gfx/FadeTransition.h"
 #include "engine/gfx/Layer.h"
 #include "engine/gfx/SceneNode.h"
 #include "engine/gfx/Window.h"
@@ -160,6 +161,72 @@ TEST_F(DesktopInputTest, WindowEventsBecomeTouchesBackKeyAndLifecycle) {
 
   CMessageCenter::getInstance()->RemoveListenner(EN_NOTIFY_APP_BACKGROUND, &lifecycle);
   CMessageCenter::getInstance()->RemoveListenner(EN_NOTIFY_APP_FOREGROUND, &lifecycle);
+  AppDelegate::resetForTests();
+}
+
+std::shared_ptr<engine::ui::Button> AddButton(engine::SceneNode& scene, int* clicks) {
+  auto group = engine::ui::TouchGroup::create();
+  auto button = engine::ui::Button::create();
+  button->setContentSize(engine::Size{100, 50});
+  button->setPosition(700, 440);
+  button->addTouchEventListener([clicks](engine::ui::Widget*, engine::ui::TouchEventType t) {
+    if (t == engine::ui::TouchEventType::Ended) ++*clicks;
+  });
+  group->addWidget(button);
+  scene.addChild(group);
+  return button;
+}
+
+// A tap on the table's exit fades to the lobby, whose button sits at the same spot. A
+// press made while the fade runs, held until the lobby is shown, is no tap on the lobby's
+// button: a touch ends in the scene it began in.
+TEST_F(DesktopInputTest, ATouchDuringASceneChangeDoesNotFallThroughToTheNextScene) {
+  std::unique_ptr<engine::Window> window = engine::Window::create({"ddz", 800, 480, true});
+  ASSERT_TRUE(window);
+  window->attachToDirector();
+  CDesktopInput input;
+  window->setInputSink(&input);
+
+  int exits = 0, gifts = 0;
+  std::shared_ptr<engine::ui::Button> exit, gift;
+  auto lobby = engine::SceneNode::create();
+  gift = AddButton(*lobby, &gifts);
+  AppDelegate::SetStartSceneFactory([&] {
+    auto table = engine::SceneNode::create();
+    exit = AddButton(*table, &exits);
+    exit->addTouchEventListener([&](engine::ui::Widget*, engine::ui::TouchEventType t) {
+      if (t != engine::ui::TouchEventType::Ended) return;
+      ++exits;
+      engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(0.6f, lobby));
+    });
+    return table;
+  });
+  ASSERT_TRUE(AppDelegate::SurfaceCreated(800, 480));
+  engine::Director* director = engine::Director::getInstance();
+  director->step(0);
+
+  const engine::Rect box = exit->getWorldBoundingBox();
+  const int x = static_cast<int>(box.getMidX());
+  const int y = 480 - static_cast<int>(box.getMidY());
+  PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+  PushMouse(SDL_MOUSEBUTTONUP, x, y);
+  director->step(1.0f / 60);
+  director->step(1.0f / 60);  // the fade has begun; the lobby is entered under it
+  ASSERT_EQ(exits, 1);
+  ASSERT_TRUE(gift->isRunning());
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, x, y);  // pressed again while the picture fades
+  director->step(0.3f);
+  director->step(0.4f);
+  director->step(1.0f / 60);  // the lobby is the scene now
+  PushMouse(SDL_MOUSEBUTTONUP, x, y);
+  director->step(1.0f / 60);
+  EXPECT_EQ(gifts, 0);
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, x, y);  // a tap of its own still works
+  PushMouse(SDL_MOUSEBUTTONUP, x, y);
+  director->step(1.0f / 60);
+  EXPECT_EQ(gifts, 1);
   AppDelegate::resetForTests();
 }
 

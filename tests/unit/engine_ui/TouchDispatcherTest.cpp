@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestFixture.h"
+#include "engine/gfx/FadeTransition.h"
 #include "engine/ui/TouchLayer.h"
 
 namespace engine::ui {
@@ -112,6 +113,42 @@ TEST_F(TouchDispatcherTest, HandlersRemovedDuringATouchGetNothingMore) {
   late.reset();  // destroyed: the dispatcher must not call it
   TouchDispatcher::instance().touchEnded(0, Vec2(1, 1));
   EXPECT_EQ(journal, (std::vector<std::string>{"late:began", "first:began", "first:ended"}));
+}
+
+// A touch belongs to the scene it began in. A handler that outlives a scene change (here
+// one without a node) sees the touch cancelled, not ended; while a fade runs, the scene
+// coming in takes no touch, although it is already entered under the cover.
+TEST_F(TouchDispatcherTest, ATouchNeverCrossesASceneChange) {
+  struct Free : TouchTarget {
+    std::vector<std::string>* journal = nullptr;
+    bool onTouchBegan(const Touch&) override { return true; }
+    void onTouchEnded(const Touch&) override { journal->push_back("free:ended"); }
+    void onTouchCancelled(const Touch&) override { journal->push_back("free:cancelled"); }
+  } free;
+  free.journal = &journal;
+  TouchDispatcher& touches = TouchDispatcher::instance();
+  touches.addTargetedHandler(&free, 0, true);
+  touches.touchBegan(0, Vec2(10, 10));
+  runScene();  // another scene while the button is held
+  touches.touchMoved(0, Vec2(11, 10));
+  touches.touchEnded(0, Vec2(11, 10));
+  EXPECT_EQ(journal, (std::vector<std::string>{"free:cancelled"}));
+  touches.removeHandler(&free);
+
+  journal.clear();
+  auto next = SceneNode::create();
+  auto lobby = std::make_shared<RecordingLayer>("lobby", &journal, true);
+  lobby->setTouchEnabled(true);
+  next->addChild(lobby);
+  Director::getInstance()->replaceScene(FadeTransition::create(0.6f, next));
+  Director::getInstance()->step(0);
+  ASSERT_TRUE(lobby->isRunning());
+  tap();
+  EXPECT_TRUE(journal.empty()) << journal.front();
+  Director::getInstance()->step(0.7f);  // the fade is over: the lobby is the scene
+  Director::getInstance()->step(0);
+  tap();
+  EXPECT_EQ(journal, (std::vector<std::string>{"lobby:began", "lobby:moved", "lobby:ended"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "lobby/LoadingLayer.h"
 
 #include "DialogTestFixture.h"
+#include "engine/core/Log.h"
 #include "engine/ui/TouchLayer.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/DialogHelpers.h"
@@ -54,7 +55,10 @@ TEST_F(LoadingLayerTest, ModeDecidesThePanelAndTheOverlayBlocksTouchesUntilRemov
   EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
+// The turning picture stands in for the animations the client does not ship; an overlay
+// does not log their absence each time it opens.
 TEST_F(LoadingLayerTest, AttachesToTheGivenParentAndKeepsTheSpinnerTurning) {
+  engine::LogCapture log;
   auto loading = AppendLoadingLayer(screen.get(), 2);
   ASSERT_TRUE(loading);
   EXPECT_EQ(screen->getChildByTag(dialog::kTagLoadingLayer), loading);
@@ -65,6 +69,10 @@ TEST_F(LoadingLayerTest, AttachesToTheGivenParentAndKeepsTheSpinnerTurning) {
   EXPECT_TRUE(screen->getChildByTag(dialog::kTagLoadingLayer));
   RemoveLoadingLayer(screen.get());
   EXPECT_FALSE(screen->getChildByTag(dialog::kTagLoadingLayer));
+  AppendLoadingLayer(screen.get(), LoadingLayer::kModeFullPanel);
+  driver.step(0);
+  EXPECT_FALSE(log.contains(".plist")) << log.lines().front();
+  EXPECT_FALSE(log.contains(".ExportJson")) << log.lines().front();
 }
 
 }  // namespace
