@@ -862,7 +862,7 @@ void GameScene::Notify(CNotification* n) {
       } else {
         lastHeartbeat_ = 0;
         engine::Director::getInstance()->replaceScene(
-            engine::FadeTransition::create(0.6f, CLobbyScene::scene(1)));
+            engine::FadeTransition::create(0.6f, CLobbyScene::sceneAfterLeavingRoom()));
       }
       return;
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
@@ -873,7 +873,7 @@ void GameScene::Notify(CNotification* n) {
         game->LoginRoom(static_cast<uint16_t>(n->size));
       } else {
         engine::Director::getInstance()->replaceScene(
-            engine::FadeTransition::create(0.6f, CLobbyScene::scene(1)));
+            engine::FadeTransition::create(0.6f, CLobbyScene::sceneAfterLeavingRoom()));
       }
       return;
     default:

@@ -94,6 +94,15 @@ std::shared_ptr<engine::SceneNode> CLobbyScene::scene(int mode) {
   return scene;
 }
 
+int CLobbyScene::ModeAfterLeavingRoom() {
+  return CLandlordGame::Game()->m_wCurKindID == CLobbyRoomList::kKindWildcard ? kModeWildcard
+                                                                              : kModeClassic;
+}
+
+std::shared_ptr<engine::SceneNode> CLobbyScene::sceneAfterLeavingRoom() {
+  return scene(ModeAfterLeavingRoom());
+}
+
 CLobbyScene::CLobbyScene(int mode) : mode_(mode) {
   CMsgNetInDDZ::StartReceive();
   Listen();

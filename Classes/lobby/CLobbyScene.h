@@ -42,6 +42,10 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
 
   // A new scene holding one lobby layer whose entry mode is `mode`.
   static std::shared_ptr<engine::SceneNode> scene(int mode);
+  // The lobby a player comes back to from a table: the room list of the kind of the room
+  // just left (the current kind), the classic list when that kind has none.
+  static int ModeAfterLeavingRoom();
+  static std::shared_ptr<engine::SceneNode> sceneAfterLeavingRoom();
 
   explicit CLobbyScene(int mode);
   ~CLobbyScene() override;
