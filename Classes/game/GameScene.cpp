@@ -866,7 +866,7 @@ void GameScene::Notify(CNotification* n) {
         CGamePlayer::getInstance()->ConnectToRoom(true);
       } else {
         engine::Director::getInstance()->replaceScene(
-            engine::FadeTransition::create(0.6f, CLobbyScene::scene(1)));
+            engine::FadeTransition::create(0.6f, CLobbyScene::sceneAfterLeavingRoom()));
       }
       return;
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
@@ -877,7 +877,7 @@ void GameScene::Notify(CNotification* n) {
         game->LoginRoom(static_cast<uint16_t>(n->size));
       } else {
         engine::Director::getInstance()->replaceScene(
-            engine::FadeTransition::create(0.6f, CLobbyScene::scene(1)));
+            engine::FadeTransition::create(0.6f, CLobbyScene::sceneAfterLeavingRoom()));
       }
       return;
     default:

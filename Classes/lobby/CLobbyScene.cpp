@@ -94,6 +94,15 @@ std::shared_ptr<engine::SceneNode> CLobbyScene::scene(int mode) {
   return scene;
 }
 
+int CLobbyScene::ModeAfterLeavingRoom() {
+  return CLandlordGame::Game()->m_wCurKindID == CLobbyRoomList::kKindWildcard ? kModeWildcard
+                                                                              : kModeClassic;
+}
+
+std::shared_ptr<engine::SceneNode> CLobbyScene::sceneAfterLeavingRoom() {
+  return scene(ModeAfterLeavingRoom());
+}
+
 CLobbyScene::CLobbyScene(int mode) : mode_(mode) {
   CMsgNetInDDZ::StartReceive();
   Listen();
@@ -199,6 +208,10 @@ bool CLobbyScene::init() {
     list->removeAllItems();
   }
 
+  // The player's plates and the lists are filled when the scene has come in; until then
+  // (while it fades in) the loading overlay covers them.
+  fillingOverlay_ = AppendLoadingLayer(this, LoadingLayer::kModeFullPanel);
+
   setKeypadEnabled(true);
   AddArmature(widget("img_icon").get(), "common/btnAnimation/", "btnAnimation", engine::Vec2(), 480,
               "");
@@ -213,7 +226,10 @@ bool CLobbyScene::init() {
 
 void CLobbyScene::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
-  if (entered_ || !root_) return;
+  if (entered_ || !root_) {
+    removeFillingOverlay();
+    return;
+  }
   entered_ = true;
 
   CGamePlayer* player = CGamePlayer::getInstance();
@@ -289,6 +305,14 @@ void CLobbyScene::onEnterTransitionDidFinish() {
   }
   // A message that waited while no screen showed the line.
   CSystemMsgManager::getInstance()->ProcessMsg();
+  removeFillingOverlay();
+}
+
+void CLobbyScene::removeFillingOverlay() {
+  auto overlay = fillingOverlay_.lock();
+  fillingOverlay_.reset();
+  // Only that overlay: one attached since (a room being entered) stays.
+  if (overlay && overlay->getParent() == this) removeChild(overlay.get(), true);
 }
 
 void CLobbyScene::sendLobbyRequests() {

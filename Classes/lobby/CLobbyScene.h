@@ -42,6 +42,10 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
 
   // A new scene holding one lobby layer whose entry mode is `mode`.
   static std::shared_ptr<engine::SceneNode> scene(int mode);
+  // The lobby a player comes back to from a table: the room list of the kind of the room
+  // just left (the current kind), the classic list when that kind has none.
+  static int ModeAfterLeavingRoom();
+  static std::shared_ptr<engine::SceneNode> sceneAfterLeavingRoom();
 
   explicit CLobbyScene(int mode);
   ~CLobbyScene() override;
@@ -111,6 +115,8 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   void bankruptcyCheck();
   void leaveToStartScene();
   void releaseRoomButton();
+  // Takes down the overlay that covers the lobby until its first filling.
+  void removeFillingOverlay();
 
   int mode_;
   CLobbyRoomList rooms_;
@@ -121,6 +127,7 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   std::shared_ptr<engine::ui::Widget> pointModel_;     // a pristine page-indicator item
   std::shared_ptr<engine::ui::PageView> shownPages_;   // the room list being shown
   engine::ui::Widget* pressedRoom_ = nullptr;          // the room button waiting for an answer
+  std::weak_ptr<engine::Node> fillingOverlay_;         // the loading overlay until filled
   std::vector<engine::Vec2> entryPositions_;           // layout positions of item1..item3
   std::vector<engine::Vec2> bottomPositions_;          // layout positions of the bottom row
   engine::Vec2 rankListHome_;                          // the ranking list above its window

@@ -21,6 +21,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyScene.h"
 #include "lobby/CLoginLayer.h"
+#include "lobby/CMsgBox.h"
 #include "lobby/CNotificationLayer.h"
 #include "lobby/CenteredLayout.h"
 #include "lobby/DialogHelpers.h"
@@ -543,6 +544,11 @@ void CStartScene::menuCallbackPwd(Widget*, TouchEventType type) {
               kRegisterModeRecover);
 }
 
+std::shared_ptr<CMsgBox> CStartScene::GetExitQuestion() const {
+  auto box = exitBox_.lock();
+  return box && box->getParent() != nullptr ? box : nullptr;
+}
+
 void CStartScene::keyBackClicked() {
   engine::Node* root = SceneRoot();
   for (int tag : {dialog::kTagLoginLayer, dialog::kTagBindPhoneLayer, dialog::kTagRegisterLayer}) {
@@ -552,7 +558,23 @@ void CStartScene::keyBackClicked() {
       return;
     }
   }
-  engine::log("CStartScene: back key on the start scene; ending");
-  setKeypadEnabled(false);
-  engine::Director::getInstance()->end();
+  // Leaving the game is asked first: the back key sits where a thumb rests. The same key
+  // again answers "no".
+  if (auto shown = GetExitQuestion()) {
+    shown->getParent()->removeChild(shown.get(), true);
+    exitBox_.reset();
+    return;
+  }
+  std::weak_ptr<CStartScene> weak = std::static_pointer_cast<CStartScene>(shared_from_this());
+  auto box = CMsgBox::ShowMsg(Text("ML_SystemTips"), Text("SS_ExitConfirm"), EN_MSG_BOX_OK_CANCEL,
+                              [weak](CMsgBox& answered) {
+                                if (answered.getResult() != 0) return;
+                                auto scene = weak.lock();
+                                if (!scene) return;
+                                engine::log("CStartScene: the player chose to leave; ending");
+                                scene->setKeypadEnabled(false);
+                                engine::Director::getInstance()->end();
+                              });
+  if (!box) engine::log("CStartScene: the exit question could not be shown");
+  exitBox_ = box;
 }

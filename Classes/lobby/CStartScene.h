@@ -24,6 +24,8 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 
+class CMsgBox;
+
 class CStartScene : public engine::Layer, public CNotifyMonitor {
  public:
   static constexpr const char* kLayoutFile = "start.json";
@@ -89,6 +91,8 @@ class CStartScene : public engine::Layer, public CNotifyMonitor {
   bool IsDownloadRunning() const { return downloadRunning_; }
   const std::string& GetUpgradeAddress() const { return upgradeAddress_; }
   const std::string& GetDownloadAddress() const { return downloadAddress_; }
+  // The "leave the game?" question the back key asks, while it is shown.
+  std::shared_ptr<CMsgBox> GetExitQuestion() const;
   engine::ui::Widget* GetRoot() const { return root_.get(); }
 
  private:
@@ -117,6 +121,7 @@ class CStartScene : public engine::Layer, public CNotifyMonitor {
   std::shared_ptr<engine::ui::Text> labCurVer_;
   std::shared_ptr<engine::ui::Text> labDown_;
   std::shared_ptr<engine::ui::CheckBox> boxes_[kVoicePackCount];
+  std::weak_ptr<CMsgBox> exitBox_;  // the "leave the game?" question while it is shown
 
   std::string versionName_;
   std::string channelId_;

@@ -19,10 +19,12 @@ namespace {
 
 constexpr const char* kPackFolder = "newsound";
 
+// The language table's words, then the percentage in a fixed width so the text does not
+// jump while it counts.
 std::string ProgressText(float percent) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "loading... %6.1f%%", static_cast<double>(percent));
-  return text;
+  char number[16];
+  std::snprintf(number, sizeof(number), " %6.1f%%", static_cast<double>(percent));
+  return CGlobal::getInstance()->GetText("SS_VoicePackLoading") + number;
 }
 
 }  // namespace
@@ -105,11 +107,13 @@ void CStartScene::menuOK(Widget*, TouchEventType type) {
         auto scene = weak.lock();
         if (!scene) return;
         scene->downloadRunning_ = false;
-        scene->SetDownloadText(ok ? ProgressText(100.0f) : "");
+        // The text belongs to the panel and goes with it.
+        scene->SetDownloadText("");
         scene->SetPanelShown(scene->panelSure_.get(), false);
       });
   if (!started) {
     engine::log("CStartScene: the download of %s could not start", downloadAddress_.c_str());
+    SetDownloadText("");
     SetPanelShown(panelSure_.get(), false);
     return;
   }
@@ -120,6 +124,7 @@ void CStartScene::menuOK(Widget*, TouchEventType type) {
 void CStartScene::menuCan(Widget*, TouchEventType type) {
   if (type != TouchEventType::Ended) return;
   PlaySEffect("EFFECTFILE_BTNCLICK");
+  SetDownloadText("");
   SetPanelShown(panelSure_.get(), false);
   for (int i = 0; i < kVoicePackCount; ++i) {
     if (boxes_[i]) boxes_[i]->setSelected(i == 0);

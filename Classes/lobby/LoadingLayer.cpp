@@ -44,6 +44,8 @@ LoadingLayer::LoadingLayer() {
 void LoadingLayer::onEnter() {
   TouchLayer::onEnter();
   setTouchEnabled(true);
+  // Built now too, so that an overlay on a scene that is still fading in already shows.
+  if (!built_) build();
 }
 
 void LoadingLayer::onEnterTransitionDidFinish() {

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "engine/gfx/ColorLayer.h"
 #include "engine/ui/Utf8Text.h"
 
 namespace engine::ui {
 namespace {
 
 TextField* g_focused = nullptr;
+constexpr const char* kBlinkKey = "caretBlink";
 
 void setDesktopTextInput(bool on) {
   // Only with a video subsystem (tests without one still type through dispatchInsertText).
@@ -29,6 +33,9 @@ TextField::TextField() : display_(Text::create()) {
   display_->setInnerPart(true);
   display_->setAnchorPoint(Vec2(0, 0.5f));
   addChild(display_, -1);
+  caret_ = ColorLayer::create(Color4B{0, 0, 0, 255}, kCaretWidth, 20);
+  caret_->setVisible(false);
+  addChild(caret_);
   refresh();
 }
 
@@ -72,7 +79,10 @@ void TextField::setTextColor(const Color3B& color) {
   refresh();
 }
 
-void TextField::setFontSize(float size) { display_->setFontSize(size); }
+void TextField::setFontSize(float size) {
+  display_->setFontSize(size);
+  refresh();
+}
 void TextField::setFontName(const std::string& name) { display_->setFontName(name); }
 
 void TextField::setMaxLength(size_t maxChars) {
@@ -93,7 +103,33 @@ void TextField::setPasswordStyleText(const std::string& mask) {
 void TextField::refresh() {
   display_->setText(getDisplayedText());
   display_->setTextColor(text_.empty() ? placeholderColor_ : textColor_);
-  display_->setPosition(0, getContentSize().height * 0.5f);
+  layoutText();
+}
+
+void TextField::layoutText() {
+  const Size box = getContentSize();
+  // The caret stands after the last character; before the placeholder when empty.
+  const float caretX = text_.empty() ? 0.0f : display_->getContentSize().width;
+  float offset = 0;
+  if (isAttached()) offset = std::min(0.0f, box.width - kCaretWidth - caretX);
+  display_->setPosition(offset, box.height * 0.5f);
+  if (!caret_) return;
+  const float height = std::min(box.height, display_->getFontSize() * 1.2f);
+  caret_->setContentSize(Size{kCaretWidth, height});
+  static_cast<ColorLayer&>(*caret_).setFillColor(
+      Color4B{textColor_.r, textColor_.g, textColor_.b, 255});
+  caret_->setPosition(offset + caretX, (box.height - height) * 0.5f);
+}
+
+float TextField::getTextOffset() const { return display_->getPositionX(); }
+
+void TextField::restartCaret() {
+  unschedule(kBlinkKey);
+  caret_->setVisible(isAttached());
+  if (!isAttached()) return;
+  schedule(
+      kBlinkKey, [this](float) { caret_->setVisible(!caret_->isVisible()); },
+      kCaretBlinkSeconds);
 }
 
 void TextField::notify(TextFieldEvent event) {
@@ -108,6 +144,8 @@ void TextField::attachWithIME() {
   if (g_focused != nullptr) g_focused->didNotSelectSelf();
   g_focused = this;
   setDesktopTextInput(true);
+  layoutText();
+  restartCaret();
   notify(TextFieldEvent::AttachWithIME);
 }
 
@@ -115,6 +153,8 @@ void TextField::didNotSelectSelf() {
   if (g_focused != this) return;
   g_focused = nullptr;
   setDesktopTextInput(false);
+  layoutText();
+  restartCaret();
   notify(TextFieldEvent::DetachWithIME);
 }
 
@@ -130,6 +170,7 @@ void TextField::insertText(const std::string& utf8) {
   if (next == text_) return;  // full
   text_ = next;
   refresh();
+  restartCaret();  // the caret stays lit while the player types
   notify(TextFieldEvent::InsertText);
 }
 
@@ -137,6 +178,7 @@ void TextField::deleteBackward() {
   if (text_.empty()) return;
   text_ = utf8DropLast(text_);
   refresh();
+  restartCaret();
   notify(TextFieldEvent::DeleteBackward);
 }
 
@@ -155,6 +197,12 @@ bool TextField::dispatchDeleteBackward() {
 void TextField::setContentSize(const Size& size) {
   Widget::setContentSize(size);
   if (display_) refresh();
+}
+
+void TextField::onEnter() {
+  Widget::onEnter();
+  // A field focused before it was on the stage starts blinking now.
+  if (isAttached()) restartCaret();
 }
 
 void TextField::onExit() {

@@ -5,6 +5,10 @@
 // text past it is dropped. In password mode the field shows one mask character per
 // character. While the text is empty the placeholder is shown.
 //
+// The field cuts what it draws to its box. While it is focused a caret blinks after the
+// last character, and a text wider than the box scrolls left so that its end and the
+// caret stay in view; without the focus the text shows from its first character.
+//
 // Threads: main thread only.
 #pragma once
 
@@ -61,7 +65,16 @@ class TextField : public Widget {
   void insertText(const std::string& utf8);
   void deleteBackward();
 
+  // How far the text is scrolled left (0 or negative, in the field's units).
+  float getTextOffset() const;
+  // The caret's node: shown (and blinking) only while the field is focused.
+  const Node* getCaret() const { return caret_.get(); }
+  static constexpr float kCaretWidth = 2.0f;
+  static constexpr float kCaretBlinkSeconds = 0.5f;
+
+  bool isClippingEnabled() const override { return true; }
   void setContentSize(const Size& size) override;
+  void onEnter() override;
   void onExit() override;
 
  protected:
@@ -71,6 +84,10 @@ class TextField : public Widget {
 
  private:
   void refresh();
+  // Places the text and the caret: the end of a long text in view while focused.
+  void layoutText();
+  // Shows the caret at once and restarts its blinking (focused), or hides it.
+  void restartCaret();
   void notify(TextFieldEvent event);
 
   std::string text_;
@@ -81,6 +98,7 @@ class TextField : public Widget {
   bool password_ = false;
   std::string mask_ = "*";
   std::shared_ptr<Text> display_;
+  std::shared_ptr<Node> caret_;
   EventListener eventListener_;
 };
 

@@ -149,7 +149,7 @@ TEST_F(StartGuards, WhiteListedDeviceGoesToTheLobbyWithoutTheNoviceCheck) {
   EXPECT_TRUE(SettledOn<CLobbyScene>()) << "the device was left on the start scene";
 }
 
-TEST_F(StartGuards, BackKeyClosesTheLoginDialogFirstThenEndsTheApplication) {
+TEST_F(StartGuards, BackKeyClosesTheLoginDialogFirstThenAsksBeforeEnding) {
   CStartScene* start = Open();
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(driver_.tap("btnlogin"));
@@ -161,7 +161,8 @@ TEST_F(StartGuards, BackKeyClosesTheLoginDialogFirstThenEndsTheApplication) {
   EXPECT_EQ(Dialog(dialog::kTagLoginLayer), nullptr);
   EXPECT_FALSE(engine::Director::getInstance()->isEnding());
   driver_.pressBack();
-  EXPECT_TRUE(engine::Director::getInstance()->isEnding());
+  EXPECT_NE(start->GetExitQuestion(), nullptr);
+  EXPECT_FALSE(engine::Director::getInstance()->isEnding());
 }
 
 TEST_F(StartGuards, VoicePackBoxesKeepOneChoiceAndAskBeforeDownloading) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "StartSceneFixture.h"
+#include "base/CGlobal.h"
 #include "engine/core/FileUtils.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
@@ -44,11 +45,15 @@ TEST_F(StartVoicePack, ChosenPackDownloadsWithItsProgressAndThenServesTheSounds)
     if (shown.back() != label->getText()) shown.push_back(label->getText());
     return !start->IsDownloadRunning();
   }));
+  const std::string loading = CGlobal::getInstance()->GetText("SS_VoicePackLoading");
+  ASSERT_FALSE(loading.empty());
+  shown.pop_back();  // the text is cleared with the panel
+  ASSERT_FALSE(shown.empty());
   for (const std::string& text : shown) {
-    EXPECT_EQ(text.rfind("loading... ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind(loading, 0), 0u) << text;
   }
-  EXPECT_EQ(shown.front(), "loading...    0.0%");
-  EXPECT_EQ(label->getText(), "loading...  100.0%");
+  EXPECT_EQ(shown.front(), loading + "    0.0%");
+  EXPECT_EQ(label->getText(), "");
   EXPECT_FALSE(driver_.find("panel_sure")->isShownInTree());
   ASSERT_TRUE(packs->IsInstalled(1));
 

@@ -296,15 +296,21 @@ def _sound_panel():
             "position": [400, 240], "visible": False, "zOrder": 10, "touchEnabled": True, "children": children}
 
 
+SURE_W, SURE_H = 420, 240
+
+
 def _sure_panel():
+    """The download question, broken by hand so no word is left alone on a line, and the
+    progress text under it: both inside the frame, and hidden with the panel."""
     children = [
-        _img("img_surebg", "start/panel_sure.png", [210, 110]),
-        _label("lab_sure", "该语音包需要下载，是否现在下载？", [210, 118], 22, areaSize=[340, 60],
+        _img("img_surebg", "start/panel_sure.png", [SURE_W // 2, SURE_H // 2]),
+        _label("lab_sure", "该语音包需要下载，\n是否现在下载？", [210, 140], 22, areaSize=[360, 60],
                hAlign="center", vAlign="center"),
-        _btn("btnok", "start/btn_download", [120, 44]),
-        _btn("btncan", "common/btn/btn_cancel", [300, 44]),
+        _label("lab_down", "", [210, 96], 18, (255, 230, 140), anchor=[0.5, 0.5]),
+        _btn("btnok", "start/btn_download", [120, 46]),
+        _btn("btncan", "common/btn/btn_cancel", [300, 46]),
     ]
-    return {"type": "Panel", "name": "panel_sure", "size": [420, 220], "anchor": [0.5, 0.5],
+    return {"type": "Panel", "name": "panel_sure", "size": [SURE_W, SURE_H], "anchor": [0.5, 0.5],
             "position": [400, 240], "visible": False, "zOrder": 20, "touchEnabled": True, "children": children}
 
 
@@ -320,7 +326,6 @@ def start_layout():
         _btn("btnsound", "start/btn_sound", [676, 442]),
         _label("lab_vertitle", "版本", [716, 16], 16, anchor=[1, 0.5]),
         _label("lab_curver", "", [722, 16], 16, anchor=[0, 0.5]),
-        _label("lab_down", "", [400, 96], 18, (255, 230, 140), anchor=[0.5, 0.5], zOrder=30),
         _sound_panel(),
         _sure_panel(),
         _img("imghelp", "start/help.png", [400, 240], visible=False, zOrder=40),
@@ -404,7 +409,7 @@ def write_all(out):
     out.png("start/panel_login.png", window(460, 320, "账号登录"))
     out.png("start/panel_upgrade.png", window(460, 280, "发现新版本"))
     out.png("start/panel_sound.png", window(440, 300, "选择语音包"))
-    out.png("start/panel_sure.png", window(420, 220, "下载语音包"))
+    out.png("start/panel_sure.png", window(SURE_W, SURE_H, "下载语音包"))
     out.png("start/upgrade_icon.png", upgrade_icon())
     out.png("start/help.png", help_picture())
     out.json("start.json", start_layout())
