@@ -61,3 +61,9 @@ bool CLzPlayDecider::CheckSpecificCard(LzCards& reading, const LzCards& held,
   return rules_.CompareCard(turnRead.data(), reading.data(), turnRead.count, reading.count,
                             turnHeld.data(), held.data());
 }
+
+LzCards CLzPlayDecider::InTypeOrder(const LzCards& reading) const {
+  LzCards ordered = reading;
+  rules_.SortCardList(ordered.cards.data(), ordered.count, 1, 255);
+  return ordered;
+}

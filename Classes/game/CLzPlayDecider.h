@@ -53,6 +53,11 @@ class CLzPlayDecider {
   // The one wildcard type of a read play, LCT_Invalid when it forms none.
   BYTE SpecificType(const LzCards& reading, const LzCards& held) const;
 
+  // A reading in the order its type is read, as a player lays it down: the fours, then the
+  // triples, the pairs and the single cards, each part from the highest rank down (a plane
+  // shows its triples and then its wings; a line or a bomb simply runs downwards).
+  LzCards InTypeOrder(const LzCards& reading) const;
+
  private:
   const CGameLogiclz& rules_;
 };

@@ -6,19 +6,21 @@
 #include "engine/core/Log.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/LzReadingFaces.h"
+#include "game/LzTableRules.h"
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;
 
 namespace {
-// A hand view that is not centred lays its cards from x 50 (the first card's centre) at
-// y 110, one interval apart; the reading is centred in its button.
-constexpr float kFirstCardX = 50, kCardY = 110;
+// Gap between a button's top edge and its cards; the type name sits under the cards.
+constexpr float kCardsTopGap = 10;
 
-engine::Vec2 CentredIn(const engine::Size& button, int cards, int interval) {
-  const float middle = kFirstCardX + static_cast<float>(interval * (cards - 1)) * 0.5f;
-  return {button.width * 0.5f - middle * CLzReadingChoice::kViewScale,
-          button.height * 0.5f - kCardY * CLzReadingChoice::kViewScale};
+// Where a reading view goes in its button (the view is scaled, anchored at its origin):
+// its cards centred across the button, just under the button's top edge.
+engine::Vec2 CardsPlaceIn(const engine::Size& button, const engine::Rect& cards) {
+  const float scale = CLzReadingChoice::kViewScale;
+  const float centreY = button.height - kCardsTopGap - cards.size.height * scale * 0.5f;
+  return {button.width * 0.5f - cards.getMidX() * scale, centreY - cards.getMidY() * scale};
 }
 }  // namespace
 
@@ -32,6 +34,9 @@ bool CLzReadingChoice::Attach(const engine::Node* root) {
   for (int i = 0; i < kButtons; ++i) {
     const std::string name = "btn_card" + std::to_string(i + 1);
     buttons_[i] = engine::ui::findWidget(holder.get(), name);
+    typeNames_[i] = engine::ui::findWidgetAs<engine::ui::Text>(
+        buttons_[i].get(), "lab_cardtype" + std::to_string(i + 1));
+    if (!typeNames_[i]) engine::log("CLzReadingChoice: \"%s\" has no type name", name.c_str());
     views_[i] = UIPoker::create("game/card.plist", "game/card.png", "game/card.xml");
     if (!buttons_[i] || !views_[i]) {
       engine::log("CLzReadingChoice: no \"%s\" or no reading view for it", name.c_str());
@@ -59,17 +64,23 @@ bool CLzReadingChoice::Attach(const engine::Node* root) {
 }
 
 void CLzReadingChoice::Open(const std::vector<LzCards>& readings, const LzCards& held,
-                            uint8_t wildcardByte) {
+                            uint8_t wildcardByte, const CGameLogiclz& rules) {
   if (!panel_) return;
+  const CLzPlayDecider decider(rules);
   for (int i = 0; i < kButtons; ++i) {
     const bool used = static_cast<size_t>(i) < readings.size();
     buttons_[i]->setVisible(used);
     views_[i]->clear();
-    if (used) {
-      views_[i]->setPosition(
-          CentredIn(buttons_[i]->getContentSize(), readings[i].count, views_[i]->interval()));
-      ShowLzReading(*views_[i], held, readings[i], wildcardByte,
-                    [](int, int) { return uint32_t{PK_FLAG_NORMAL}; });
+    if (typeNames_[i]) typeNames_[i]->setText("");
+    if (!used) continue;
+    const LzCards reading = decider.InTypeOrder(readings[i]);
+    ShowLzReading(*views_[i], held, reading, wildcardByte,
+                  [](int, int) { return uint32_t{PK_FLAG_NORMAL}; });
+    views_[i]->setPosition(CardsPlaceIn(buttons_[i]->getContentSize(), views_[i]->rect()));
+    if (typeNames_[i]) {
+      const std::string key =
+          LzTableRules::TypeNameKey(decider.SpecificType(reading, held), reading.count);
+      typeNames_[i]->setText(key.empty() ? "" : CGlobal::getInstance()->GetText(key));
     }
   }
   panel_->setVisible(true);
@@ -89,6 +100,11 @@ UIPoker* CLzReadingChoice::View(int index) const {
 
 Widget* CLzReadingChoice::Button(int index) const {
   return index >= 0 && index < kButtons ? buttons_[index].get() : nullptr;
+}
+
+std::string CLzReadingChoice::TypeName(int index) const {
+  if (index < 0 || index >= kButtons || !typeNames_[index]) return "";
+  return typeNames_[index]->getText();
 }
 
 void CLzReadingChoice::OnButton(Widget* sender) {

@@ -799,6 +799,7 @@ void GameScene::onTrustee() {
   if (on) {
     trustee_[0] = true;
     if (hand_) {
+      hand_->unSelectAllCard();  // trustee chooses its own cards: none stays raised
       hand_->setAllPokerColor({150, 150, 150});
       hand_->setAllPokerDark(true);
       hand_->enableTouch(false);

@@ -65,7 +65,7 @@ void LazaScene::onEnter() {
   showWildcardMark(false);
 }
 
-uint8_t LazaScene::wildcardByte() const { return Table().m_bLzCard; }
+uint8_t LazaScene::wildcardByte() const { return wildcardRevealed_ ? Table().m_bLzCard : 0; }
 
 // Right of the wildcard card the reveal leaves in the top bar (a small card centred on
 // kShrunkX), with a small gap.
@@ -92,9 +92,17 @@ void LazaScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_GAME_START:
       engine::log("EN_NOTIFY_GAME_START");
+      wildcardRevealed_ = true;  // the game start names this deal's wildcard
+      break;
+    case EN_NOTIFY_USER_TRUSTEE:
+      // Trustee plays from now on: a reading still on offer is withdrawn (the trustee step
+      // that follows switches the hand's touch off again).
+      if (trusteeEvent().first == ownChair() && trusteeEvent().second) choice_.Close();
       break;
     case EN_NOTIFY_SEND_CARD:
-      // A new hand: the previous wildcard rank no longer marks any card.
+      // A new hand: the previous wildcard rank no longer marks or orders any card; this
+      // deal's is named when play begins.
+      wildcardRevealed_ = false;
       startPending_ = false;
       unschedule("lzGameStart");
       choice_.Close();
@@ -110,6 +118,8 @@ void LazaScene::Notify(CNotification* n) {
       choice_.Close();
       break;
     case EN_NOTIFY_USER_RETURN: {
+      // The restored table names the wildcard once play has begun.
+      wildcardRevealed_ = CLandlordGame::Game()->m_bGameStatus == STATUS_PLAYING;
       startPending_ = false;
       unschedule("lzGameStart");
       choice_.Close();
@@ -240,7 +250,7 @@ void LazaScene::onPlayPressed() {
       return;
     case LzPlayDecision::Kind::Choose:
       hand_->enableTouch(false);
-      choice_.Open(decision.readings, held, wildcardByte());
+      choice_.Open(decision.readings, held, wildcardByte(), Rules());
       return;
     case LzPlayDecision::Kind::Refuse:
       break;
@@ -291,7 +301,9 @@ void LazaScene::sendPlay(const uint8_t* cards, uint8_t count) {
 }
 
 void LazaScene::sortForView(uint8_t* cards, uint8_t count) const {
-  Rules().SortCardList(cards, count, 0, wildcardByte());
+  // Before the reveal the hand is sorted plainly (255: no rank goes first).
+  const uint8_t wildcard = wildcardByte();
+  Rules().SortCardList(cards, count, 0, wildcard != 0 ? wildcard : 255);
 }
 
 uint8_t LazaScene::searchTurnCards(uint8_t out[20]) const {

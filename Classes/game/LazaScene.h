@@ -58,6 +58,8 @@ class LazaScene : public GameScene {
   void delayedEnd() override;
 
  private:
+  // The wildcard of this deal, 0 until it is revealed: the table model keeps the previous
+  // deal's wildcard until the server names the new one when play begins.
   uint8_t wildcardByte() const;
   // The wildcard rank shown with the wildcard face in a view that is about to be filled.
   void markWildcard(UIPoker* view) const;
@@ -74,4 +76,5 @@ class LazaScene : public GameScene {
   CLzReadingChoice choice_;
   std::shared_ptr<LazaLayer> reveal_;
   bool startPending_ = false;
+  bool wildcardRevealed_ = false;
 };

@@ -82,6 +82,41 @@ std::string CardSound(uint8_t type, uint8_t firstValue, bool male) {
   }
 }
 
+std::string TypeNameKey(uint8_t type, uint8_t count) {
+  switch (type) {
+    case LCT_Single:
+      return "CT_Single";
+    case LCT_Double:
+      return "CT_Double";
+    case LCT_Three:
+      return "CT_Three";
+    case LCT_SingleLine:
+      return "CT_SingleLine";
+    case LCT_DoubleLine:
+      return "CT_DoubleLine";
+    case LCT_ThreeLine:
+      return "CT_ThreeLine";
+    case LCT_ThreeWithSingles:  // one triple takes 4 cards; more triples make a plane
+      return count > 4 ? "CT_ThreeLine" : "CT_ThreeTakeOne";
+    case LCT_ThreeWithPairs:
+      return count > 5 ? "CT_ThreeLine" : "CT_ThreeTakeTwo";
+    case LCT_FourWithSingles:
+      return "CT_FourTakeTwo";
+    case LCT_FourWithPairs:
+      return "CT_FourTakeTwoPairs";
+    case LCT_SoftBomb:
+      return "CT_SoftBomb";
+    case LCT_HardBomb:
+      return "CT_Bomb";
+    case LCT_LaiZiBomb:
+      return "CT_LaiZiBomb";
+    case LCT_Missile:
+      return "CT_Missile";
+    default:
+      return "";
+  }
+}
+
 bool DoublesMultiple(uint8_t type) {
   return type == LCT_HardBomb || type == LCT_LaiZiBomb || type == LCT_Missile;
 }

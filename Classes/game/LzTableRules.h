@@ -18,6 +18,10 @@ TableRules::CardTypeReaction Reaction(uint8_t lzCardType);
 // `firstValue`: the low nibble of the first card as read; empty for an invalid type.
 std::string CardSound(uint8_t lzCardType, uint8_t firstValue, bool male);
 
+// The language key of a type's name as the reading choice shows it under a reading of
+// `count` cards ("CT_ThreeLine" for a plane, with or without wings); "" for an invalid type.
+std::string TypeNameKey(uint8_t lzCardType, uint8_t count);
+
 // Hard bomb, wildcard bomb and the two jokers: the multiple doubles, the bomb music plays.
 bool DoublesMultiple(uint8_t lzCardType);
 

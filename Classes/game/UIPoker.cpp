@@ -149,14 +149,16 @@ tagMyNode UIPoker::buildCard(const tagUIPoker& card) {
     node.flags |= PK_FLAG_LAIZI;
   } else {
     // A played card of a substitute's rank is the wildcard unless a natural card of its
-    // colour accounts for it.
+    // rank and colour accounts for it (the colour alone would let a natural six account
+    // for a seven that a wildcard stands for).
     for (auto it = substitutes_.begin(); it != substitutes_.end();) {
       if ((*it & 0x0F) != poker.value + 1) {
         ++it;
         continue;
       }
-      auto natural = std::find_if(naturals_.begin(), naturals_.end(),
-                                  [&](const tagPoker& p) { return p.color == poker.color; });
+      auto natural = std::find_if(naturals_.begin(), naturals_.end(), [&](const tagPoker& p) {
+        return p.color == poker.color && p.value == poker.value;
+      });
       if (natural != naturals_.end()) {
         naturals_.erase(natural);
         ++it;

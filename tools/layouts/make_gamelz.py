@@ -3,7 +3,8 @@
 
 The wildcard table has every widget of the classic table plus a few of its own, so its
 layout is the classic one with those added: the reading choice ("Panel_Scard" holding
-"k_sCardBg" with the buttons "btn_card1".."btn_card3"), the wildcard rank of a returned
+"k_sCardBg" with the buttons "btn_card1".."btn_card3", each with its type name
+"lab_cardtype1".."lab_cardtype3"), the wildcard rank of a returned
 hand ("lzCard" with "lzValue" in "panel_tool_1") and the banner of the plane ("tips%d_6").
 Rerun it whenever game.json changes. Plain Python, no dependencies: run it from anywhere.
 """
@@ -77,25 +78,36 @@ def add_banners(root):
             holder.setdefault("children", []).append(banner)
 
 
+# The reading choice: three rows, each a button holding one reading in a small hand view
+# (placed by the scene, above the name) and the name of the reading's card type under it.
+CHOICE_SIZE = (600, 376)
+READING_SIZE = (572, 104)
+READING_ROWS_Y = (282, 170, 58)
+TYPE_NAME_Y = 14
+
+
 def reading_button(index, y):
     return {"type": "Button", "name": "btn_card%d" % index, "tag": index - 1,
-            "position": [210, y], "size": [392, 62],
-            "normal": {"file": "game/table/opencards_bg.png"}}
+            "position": [CHOICE_SIZE[0] // 2, y], "size": list(READING_SIZE),
+            "normal": {"file": "game/table/opencards_bg.png"},
+            "children": [{"type": "Label", "name": "lab_cardtype%d" % index, "text": "",
+                          "fontSize": 18, "textColor": [255, 214, 90],
+                          "position": [READING_SIZE[0] // 2, TYPE_NAME_Y]}]}
 
 
 def add_reading_choice(root):
+    width, height = CHOICE_SIZE
     root.setdefault("children", []).append({
         "type": "Panel", "name": "Panel_Scard", "size": [800, 480], "position": [0, 0],
         "backgroundColor": [0, 0, 0, 120], "touchEnabled": True, "visible": False,
         "zOrder": CHOICE_Z,
         "children": [{
             "type": "ImageView", "name": "k_sCardBg", "image": {"frame": "window5.png"},
-            "position": [400, 250], "size": [420, 272],
+            "position": [400, 240], "size": [width, height],
             "children": [
                 {"type": "Label", "name": "lab_choosetitle", "text": "请选择癞子的出法",
-                 "fontSize": 22, "textColor": [255, 214, 90], "position": [210, 246]},
-                reading_button(1, 196), reading_button(2, 124), reading_button(3, 52),
-            ]}]})
+                 "fontSize": 22, "textColor": [255, 214, 90], "position": [width // 2, height - 22]},
+            ] + [reading_button(i + 1, y) for i, y in enumerate(READING_ROWS_Y)]}]})
 
 
 def main():

@@ -54,7 +54,7 @@ TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
   choice.SetPicked([&](const LzCards& reading) { picked.push_back(Bytes(reading)); });
   choice.SetClosed([&] { ++closed; });
   EXPECT_FALSE(choice.IsOpen());
-  choice.Open(decision.readings, held, 0x05);
+  choice.Open(decision.readings, held, 0x05, rules);
   driver.step(0.1f);
   ASSERT_TRUE(choice.IsOpen());
   EXPECT_TRUE(choice.Button(0)->isVisible());
@@ -83,7 +83,7 @@ TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
 
   driver.tap(*choice.Button(1));
   ASSERT_EQ(picked.size(), 1u);
-  EXPECT_EQ(picked[0], Bytes(decision.readings[1]));
+  EXPECT_EQ(picked[0], Bytes(CLzPlayDecider(rules).InTypeOrder(decision.readings[1])));
   EXPECT_EQ(closed, 0);  // the owner decides what follows a pick
 
   // A touch beside the buttons closes the choice; a closed choice takes no touches.
@@ -100,13 +100,13 @@ TEST_F(LzReadingChoiceTest, ThreeReadingsAtMostAndNoStaleCardsFromAnEarlierChoic
     readings.push_back(LzCards::of(std::vector<BYTE>{rank, rank}.data(), 2));
   }
   const LzCards held = LzCards::of(std::vector<BYTE>{0x05, 0x05}.data(), 2);
-  choice.Open(readings, held, 0x05);
+  choice.Open(readings, held, 0x05, rules);
   for (int i = 0; i < CLzReadingChoice::kButtons; ++i) {
     EXPECT_TRUE(choice.Button(i)->isVisible());
     EXPECT_EQ(choice.View(i)->getCardCount(), 2u);
   }
   choice.Close();
-  choice.Open({readings[0]}, held, 0x05);
+  choice.Open({readings[0]}, held, 0x05, rules);
   EXPECT_EQ(choice.View(0)->getCardCount(), 2u);
   EXPECT_EQ(choice.View(1)->getCardCount(), 0u);
   EXPECT_FALSE(choice.Button(1)->isVisible());
