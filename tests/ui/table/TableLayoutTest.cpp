@@ -56,6 +56,13 @@ engine::Node* FindNamed(engine::Node* node, const std::string& name) {
   return nullptr;
 }
 
+CMD_GF_Message Announcement(const std::string& text) {
+  CMD_GF_Message m{};
+  std::memcpy(m.szContent, text.data(), std::min(text.size(), sizeof(m.szContent) - 1));
+  m.wLength = static_cast<uint16_t>(text.size());
+  return m;
+}
+
 class TableLayout : public ScriptedTable {
  protected:
   Rect Box(const std::string& name) const {
@@ -171,6 +178,8 @@ TEST_F(TableLayout, TheEndOfAHandKeepsEveryPieceApartAndReadyIsOfferedOnceTheTab
   end.lGameScore[2] = 30;
   Model().m_GameEnd = end;
   game->m_bGameStatus = STATUS_FREE;
+  CGameConfigFlags::getInstance()->setShowScore(true);
+  CSystemMsgManager::getInstance()->PushMsg(Announcement("祝您好运连连"));  // runs meanwhile
   Post(EN_NOTIFY_GAME_END);
   // The server seats the player again at once; the ready offer follows from that.
   tagUserData* me = game->MeGameInfo();
@@ -199,6 +208,8 @@ TEST_F(TableLayout, TheEndOfAHandKeepsEveryPieceApartAndReadyIsOfferedOnceTheTab
     ASSERT_TRUE(Shown(plate));
     pieces.push_back({plate, Box(plate)});
   }
+  ASSERT_TRUE(Shown("panel_hourse"));
+  pieces.push_back({"announcement strip", Box("panel_hourse")});
   for (size_t a = 0; a < pieces.size(); ++a) {
     EXPECT_TRUE(OnScreen(pieces[a].box)) << pieces[a].name << " " << Describe(pieces[a].box);
     for (size_t b = a + 1; b < pieces.size(); ++b) {
@@ -249,13 +260,6 @@ TEST_F(TableLayout, AnEmptySeatShowsNoNamePlateAndTheOthersAreWholeOnScreen) {
     ASSERT_TRUE(Shown(plate));
     EXPECT_TRUE(OnScreen(Box(plate))) << plate << " " << Describe(Box(plate));
   }
-}
-
-CMD_GF_Message Announcement(const std::string& text) {
-  CMD_GF_Message m{};
-  std::memcpy(m.szContent, text.data(), std::min(text.size(), sizeof(m.szContent) - 1));
-  m.wLength = static_cast<uint16_t>(text.size());
-  return m;
 }
 
 TEST_F(TableLayout, TheAnnouncementStripIsUpOnlyWhileATextRunsOnIt) {

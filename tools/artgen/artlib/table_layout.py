@@ -18,9 +18,9 @@ MARK = {0: (400, 240), 1: (600, 335), 2: (200, 335)}
 CALL_MARK = {0: (400, 300), 1: MARK[1], 2: MARK[2]}
 READY = {0: (400, 300), 1: (640, 380), 2: (160, 380)}
 # Result plates: the own one between the opponents' revealed hands, above the own last
-# play; the others above their revealed hands.
-ENDSCORE = {0: (400, 300), 1: (600, 400), 2: (200, 400)}
-ENDSCORE_SIZE = (170, 50)
+# play; the others above their revealed hands and under the announcement strip.
+ENDSCORE = {0: (400, 300), 1: (600, 380), 2: (200, 380)}
+ENDSCORE_SIZE = (170, 46)
 # One line for the table's short tips, under the top bar and above the own clock and
 # buttons; the announcement strip runs above it.
 TIP_LINE_Y = 384
