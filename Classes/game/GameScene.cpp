@@ -36,6 +36,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyScene.h"
 #include "lobby/DialogHelpers.h"
+#include "lobby/DialogTags.h"
 #include "lobby/LobbySceneSupport.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "protocol/RoomRecvMessages.h"
@@ -50,6 +51,21 @@ constexpr int kCardBacks = 17;
 const engine::Vec2 kCardBackHome{300, 277};
 constexpr float kHeartbeatTimeout = 40;
 constexpr int kOfflinePanelAfter = 15;
+// The toast's middle at the table: on the tip line, clear above the own clock.
+constexpr float kToastCentreY = 390.0f;
+// The toast's text strip (a widget of its layout).
+const char* const kToastStrip = "PanelExit1";
+
+engine::Node* FindNode(engine::Node* node, const std::string& name) {
+  if (node->getName() == name) return node;
+  for (const auto& child : node->getChildren()) {
+    if (engine::Node* found = FindNode(child.get(), name)) return found;
+  }
+  return nullptr;
+}
+
+// The table and chair of a user who sits at no table (the own user before it is seated).
+constexpr uint16_t kNoTable = 0xFFFF;
 
 const char* const kActionButtons[] = {"btn_pass",    "btn_play",    "btn_help",
                                       "btn_call_0",  "btn_call_1",  "btn_grab_0",
@@ -460,7 +476,8 @@ void GameScene::drawAvatars() {
       file = chair == landlord ? (male ? "common/userface/113.png" : "common/userface/115.png")
                                : (male ? "common/userface/114.png" : "common/userface/116.png");
     } else {
-      file = "common/userface/" + std::to_string(inHand_ ? faceId : 6) + ".png";
+      // Between hands too every player keeps the own face.
+      file = "common/userface/" + std::to_string(faceId) + ".png";
       if (engine::FileUtils::getInstance()->fullPathForFilename(file).empty()) {
         engine::log("GameScene: no face picture %s, the default is shown", file.c_str());
         file = "common/userface/6.png";
@@ -493,7 +510,9 @@ void GameScene::drawTrusteeOf(int seat, bool on) {
 
 void GameScene::clearPlayedViews() {
   for (auto& view : played_) {
-    if (view) view->clear();
+    if (!view) continue;
+    view->clear();
+    view->setWidthNum(0);  // one row again after the revealed hands of a result
   }
 }
 
@@ -579,11 +598,8 @@ void GameScene::onUserStatus(CNotification* n) {
   tagUserData* me = game->MeGameInfo();
   if (me == nullptr) return;
   const bool mine = user->dwUserID == me->dwUserID;
-  if (!mine && user->wTableID != me->wTableID) {
-    if (game->m_bGameStatus == STATUS_PLAYING) return;
-    if (n->id == EN_NOTIFY_USER_READY) engine::log("GameScene: a user of another table is ready");
-    return;
-  }
+  // A user who stood up already carries the table "none": the seat is found by the
+  // user remembered there, before users of other tables are sorted out.
   if (n->id == EN_NOTIFY_USER_STANDUP && !mine) {
     for (int seat = 0; seat < 3; ++seat) {
       if (seatUser_[seat] != user->dwUserID) continue;
@@ -595,6 +611,11 @@ void GameScene::onUserStatus(CNotification* n) {
       seatUser_[seat] = 0;
       setText("labusrname" + std::to_string(seat), "");
     }
+    return;
+  }
+  if (!mine && user->wTableID != me->wTableID) {
+    if (game->m_bGameStatus == STATUS_PLAYING) return;
+    if (n->id == EN_NOTIFY_USER_READY) engine::log("GameScene: a user of another table is ready");
     return;
   }
   if (mine && user->cbUserStatus == US_SIT &&
@@ -640,7 +661,10 @@ void GameScene::onUserComeIn(const tagUserData* user) {
   tagUserData* me = game->MeGameInfo();
   if (me == nullptr) return;
   if (game->m_bGameStatus == STATUS_PLAYING && user->wTableID != me->wTableID) return;
-  if (user->wChairID > 2 && user->wTableID == me->wTableID) {
+  // Users of the room who sit at no table carry table 0xFFFF, and so does the own user
+  // before it is seated: those are no seats of this table. Only a user at the own, real
+  // table with a chair outside 0..2 is an error.
+  if (me->wTableID != kNoTable && user->wTableID == me->wTableID && user->wChairID > 2) {
     engine::log(">>>>>>>>>>showUserAvatarByStation userID%u nStation(:%d) Error! ", user->dwUserID,
                 user->wChairID);
   }
@@ -656,6 +680,12 @@ void GameScene::readyOffer() {
     onReady();
     return;
   }
+  if (!endShown_) {
+    readyAfterResult_ = true;  // made by the delayed end, when the table is cleared
+    return;
+  }
+  readyAfterResult_ = false;
+  if (Widget* timer = widget("imgtimer_0")) timer->setPosition(timerLayoutPos_ + engine::Vec2{100, 0});
   show("btnready", !matchRoom_);
   show("ready0", false);
   unschedule("autoLeave");
@@ -671,6 +701,7 @@ void GameScene::readyOffer() {
 }
 
 void GameScene::onReady() {
+  readyAfterResult_ = false;
   show("btnready", false);
   show("ready0", !matchRoom_);
   if (Widget* timer = widget("imgtimer_0")) timer->setPosition(timerLayoutPos_ + engine::Vec2{100, 0});
@@ -700,7 +731,7 @@ void GameScene::onExitPressed() {
     return;
   }
   if (CLandlordGame::Game()->m_bGameStatus != STATUS_FREE) {
-    MessageBox(CGlobal::getInstance()->GetText("GAS_CanNotExit"));
+    showToast(CGlobal::getInstance()->GetText("GAS_CanNotExit"));
     setKeypadEnabled(true);
     return;
   }
@@ -775,11 +806,11 @@ void GameScene::onRawMessage(const CNetMsg* msg) {
   if (msg->wMainCmdID == 7 && msg->wSubCmdID == 101) {
     if (const auto* error = dynamic_cast<const net_recv::CGrLogonError*>(msg)) {
       std::string text(error->szText, strnlen(error->szText, sizeof(error->szText)));
-      MessageBoxGBK(text);
+      showToastGBK(text);
     }
   } else if (msg->wMainCmdID == 8 && msg->wSubCmdID == 103) {
     if (const auto* failed = dynamic_cast<const net_recv::CGrUserSitFailed*>(msg)) {
-      MessageBox(CGlobal::getInstance()->GetError(failed->head.wErrorCode));
+      showToast(CGlobal::getInstance()->GetError(failed->head.wErrorCode));
       scheduleOnce("leaveLater", [this](float) { leaveTable(); }, 2.0f);
     }
   }
@@ -789,8 +820,15 @@ void GameScene::onRawMessage(const CNetMsg* msg) {
 
 void GameScene::onSystemMessage(unsigned int kind) {
   if (kind == CSystemMsgManager::kKindPlain) {
+    CSystemMsgManager* queue = CSystemMsgManager::getInstance();
+    if (queue->m_strCurMsg.empty()) {
+      engine::log("GameScene: an empty announcement is skipped");
+      queue->PopMsg();
+      return;
+    }
     show("panel_hourse", true);
     announcement_.show();
+    schedule("announcementStrip", [this](float) { followAnnouncement(); }, 0.0f);
     return;
   }
   if (kind != CSystemMsgManager::kKindType1000 && kind != CSystemMsgManager::kKindType2000) {
@@ -798,10 +836,33 @@ void GameScene::onSystemMessage(unsigned int kind) {
     return;
   }
   const bool closing = kind == CSystemMsgManager::kKindType1000;
-  MessageBox(CGlobal::getInstance()->GetText(closing ? "GAS_GameClose" : "GAS_RoomNotEnter"),
-             nullptr, !closing);
+  showToast(CGlobal::getInstance()->GetText(closing ? "GAS_GameClose" : "GAS_RoomNotEnter"),
+            !closing);
   scheduleOnce("leaveLater", [this](float) { leaveTable(); }, 2.0f);
   CSystemMsgManager::getInstance()->PopMsg();
+}
+
+void GameScene::followAnnouncement() {
+  if (announcement_.isShowing()) return;
+  show("panel_hourse", false);
+  unschedule("announcementStrip");
+}
+
+void GameScene::showToast(const std::string& text, bool tapToClose) {
+  MessageBox(text, nullptr, tapToClose);
+  auto scene = engine::SceneNode::getRunning();
+  auto toast = scene ? scene->getChildByTag(dialog::kTagMessageLayer) : nullptr;
+  engine::Node* strip = toast ? FindNode(toast.get(), kToastStrip) : nullptr;
+  if (strip == nullptr) return;
+  // Only the strip moves: the toast's tint still covers the whole window.
+  const float up = kToastCentreY - strip->getWorldBoundingBox().getMidY();
+  strip->setPosition(strip->getPosition() + engine::Vec2{0, up});
+}
+
+void GameScene::showToastGBK(const std::string& text) {
+  std::string utf8 = text;
+  GBKToUTF8(utf8);
+  showToast(utf8);
 }
 
 void GameScene::requestBonusStatus() {
@@ -870,7 +931,7 @@ void GameScene::Notify(CNotification* n) {
       }
       return;
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
-      MessageBox(CGlobal::getInstance()->GetText("LoginPlaza"));
+      showToast(CGlobal::getInstance()->GetText("LoginPlaza"));
       return;
     case EN_NOTIFY_CONNECT_ROOM:
       if (n->size != 0) {

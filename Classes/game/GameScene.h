@@ -118,6 +118,10 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   bool hasActed() const { return acted_; }
   bool fastRoom() const { return fastRoom_; }
   void showImageTip(const std::string& name);
+  // The toast, moved up to the tip line so that it covers neither the own clock nor the
+  // buttons (a UTF-8 text; the GBK one for texts that come from the server).
+  void showToast(const std::string& text, bool tapToClose = true);
+  void showToastGBK(const std::string& text);
   void hideActionButtons();
   void sendEmptyGameMessage(uint16_t sub);
   uint16_t ownChair() const;  // 0 in the guide mode; 0xFFFF unknown
@@ -156,6 +160,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   void tipsAndButtons();
   void newHandReset();
   void clearPlayedViews();
+  // The announcement strip is up exactly while a text runs on it.
+  void followAnnouncement();
 
   // The hand.
   void onUserStatus(CNotification* n);
@@ -230,6 +236,9 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   int offlinePhase_ = 0;
   bool closeRequested_ = false;
   int readyDelay_ = 0;
+  // A ready offer that came while the result was still on the table; it is made once the
+  // table is cleared, so the ready countdown never runs while the player reads the result.
+  bool readyAfterResult_ = false;
   bool waitingRelief_ = false;
   bool matchRoom_ = false;
   bool fastRoom_ = false;

@@ -50,6 +50,10 @@ float RobotDelay() { return static_cast<float>(std::rand() % 3 + 1); }
 
 const char* GenderSuffix(bool male) { return male ? "_M" : "_F"; }
 
+// The opponents' cards left at the end of a hand are laid in rows of this many cards, so
+// that the two hands stay on their own sides of the own result plate.
+constexpr int kRevealedPerRow = 8;
+
 
 }  // namespace
 
@@ -381,6 +385,7 @@ void GameScene::onDeal() {
   if (Widget* timer = widget("imgtimer_0")) timer->setPosition(timerLayoutPos_ + engine::Vec2{100, 0});
   unschedule("autoLeave");
   unschedule("delayedEnd");
+  readyAfterResult_ = false;
   showTimer(-1, false);
   history_.clear();
   inHand_ = true;
@@ -402,6 +407,7 @@ void GameScene::onDeal() {
     if (played_[seat]) {
       played_[seat]->clear();
       played_[seat]->setScale(0.5f);
+      played_[seat]->setWidthNum(0);
     }
     const std::string s = std::to_string(seat);
     show("img_pass_" + s, false);
@@ -856,7 +862,7 @@ void GameScene::onGameEnd() {
     if (TableRules::IsShortOfChips(me->dwGold, minimum)) {
       std::string text;
       if (FormatIntegers(CGlobal::getInstance()->GetText("GAS_ChipsNotEnough"), {minimum}, text)) {
-        MessageBox(text);
+        showToast(text);
       }
     }
   }
@@ -901,11 +907,15 @@ void GameScene::onGameEnd() {
     const uint8_t n = CopyCards(table.m_bHandCardData[chair], end.bCardCount[chair], left);
     if (n > 0) {
       sortForView(left, n);
+      if (played_[seat]) played_[seat]->setWidthNum(kRevealedPerRow);
       showPlayedCards(seat, chair, left, n);
     } else if (played_[seat]) {
       played_[seat]->clear();
     }
   }
+  // The landlord's open hand is among the revealed cards now; its panel would lie on them.
+  show("imgcardbg1", false);
+  show("imgcardbg2", false);
   for (int seat = 0; seat < 3; ++seat) {
     if (Widget* badge = headPart(seat, "loadlandtips")) badge->setVisible(false);
     if (Widget* mark = headPart(seat, "imgTrustee")) mark->setVisible(false);
@@ -971,7 +981,10 @@ void GameScene::delayedEnd() {
   show("imgcardbg2", false);
   endShown_ = true;
   requestBonusStatus();
+  // The finished hand's multiple leaves with its cards; the empty table shows 1.
+  CLandlordGame::Game()->GetGameTable().m_wMultiple = 1;
   drawMultiple();
+  if (readyAfterResult_) readyOffer();
 }
 
 // ---- Return to a running hand, revealed hands ---------------------------------------------

@@ -33,20 +33,26 @@ engine::Vec2 standardPosition(const Row& row, size_t index, bool selected, int r
   return {x, top - kRowStep * static_cast<float>(i / perRow)};
 }
 
-Played playedPosition(uint32_t flags, size_t index, size_t count, int interval) {
+Played playedPosition(uint32_t flags, size_t index, size_t count, int interval, int perRow) {
   const int i = static_cast<int>(index);
   const int n = static_cast<int>(count);
+  const int width = perRow > 0 ? perRow : std::max(n, 1);
+  const int row = i / width;
+  const int column = i % width;
+  const int inRow = std::min(width, n - row * width);  // cards in this card's row
+  const float y = -kPlayedRowStep * static_cast<float>(row);
   Played p;
   if (flags & PK_FLAG_PLAY_RIGHTWARD) {
-    p.target = {static_cast<float>(interval * i), 0};
+    p.target = {static_cast<float>(interval * column), y};
   } else if (flags & PK_FLAG_PLAY_LEFTWARD) {
-    p.target = {static_cast<float>(-interval * i), 0};
+    p.target = {static_cast<float>(-interval * column), y};
     p.reorder = true;
-    p.z = n - i;
+    // Within a row the first card is on top; every row lies over the rows above it.
+    p.z = perRow > 0 ? row * width + (width - column) : n - i;
   } else {
-    const int firstX = -((interval * (n - 1)) / 2);
+    const int firstX = -((interval * (inRow - 1)) / 2);
     p.start = {0, kPlayedRiseFrom};
-    p.target = {static_cast<float>(firstX + interval * i), 0};
+    p.target = {static_cast<float>(firstX + interval * column), y};
   }
   return p;
 }

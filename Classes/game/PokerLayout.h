@@ -21,6 +21,9 @@ constexpr float kLeftStartX = 50.0f;
 constexpr float kRowY = 110.0f;
 constexpr float kRowStep = 45.0f;
 constexpr float kPlayedRiseFrom = -100.0f;
+// Rows of a play laid out in rows step down by half a card, so that each row still shows
+// the rank and suit at the top of the row above.
+constexpr float kPlayedRowStep = 64.0f;
 
 struct Row {
   int interval = 0;   // distance between neighbouring cards
@@ -36,13 +39,15 @@ Row standardRow(size_t count, bool centred, int configuredInterval);
 engine::Vec2 standardPosition(const Row& row, size_t index, bool selected, int raise,
                               int perRow);
 
-// One card of a play of `count` cards, laid out by its own play flags.
+// One card of a play of `count` cards, laid out by its own play flags: in one row when
+// `perRow` is 0, otherwise in rows of `perRow` cards stacked downwards, each lower row
+// drawn over the one above it.
 struct Played {
   engine::Vec2 start;   // where the card is put before it slides
   engine::Vec2 target;  // where it slides to
   bool reorder = false; // leftward: the card's z-order becomes `z`, first card on top
   int z = 0;
 };
-Played playedPosition(uint32_t flags, size_t index, size_t count, int interval);
+Played playedPosition(uint32_t flags, size_t index, size_t count, int interval, int perRow = 0);
 
 }  // namespace PokerLayout

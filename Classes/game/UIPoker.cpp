@@ -347,7 +347,8 @@ void UIPoker::layPlayed() {
   dropPendingMoves();
   for (size_t i = 0; i < cards_.size(); ++i) {
     tagMyNode& c = cards_[i];
-    const PokerLayout::Played p = PokerLayout::playedPosition(c.flags, i, cards_.size(), interval_);
+    const PokerLayout::Played p =
+        PokerLayout::playedPosition(c.flags, i, cards_.size(), interval_, perRow_);
     if (p.reorder) reorderChild(c.background.get(), p.z);
     c.background->stopAllActions();
     c.background->setPosition(p.start);

@@ -328,6 +328,12 @@ def card_back_stack():
     return img
 
 
+def count_badge():
+    """46 x 30: a plain dark plate with a bright gold rim for an opponent's card count,
+    laid over the card back so that its digits never stand on the back's pattern."""
+    return ts.pill(46, 30, fill=(22, 10, 8, 245), rim=(255, 214, 90, 255), rim_w=2, r=9)
+
+
 def landlord_hat():
     """60 x 44: the landlord's round red cap with a gold brim, to sit on a seat's frame."""
     w, h = 60, 44
@@ -522,6 +528,7 @@ def write_all(out):
     for kind, text in BANNERS.items():
         save(out, f"game/table/tips_{kind}.png", banner(text))
     save(out, "game/table/cardback_stack.png", card_back_stack())
+    save(out, "game/table/count_badge.png", count_badge())
     save(out, "game/table/landlord_hat.png", landlord_hat())
     for path, cw, ch, _start, chars, style, size in DIGIT_MAPS:
         save(out, path, digit_map(cw, ch, chars, style, size), max_error=1.0)

@@ -8,14 +8,28 @@ present but hidden so the scene finds them.
 
 # Where each seat's things sit: head, name, played cards, marks.
 HEAD = {0: (45, 265), 1: (755, 380), 2: (45, 380)}
-NAME = {0: (45, 212), 1: (755, 327), 2: (45, 327)}
+# The name plate hangs under the head (a child of it, so an empty seat shows none) and is
+# pushed inwards a little so that it stays whole on the screen.
+NAME_PLATE = (100, 24)
+NAME_IN_HEAD = {0: (50, -9), 1: (38, -9), 2: (50, -9)}
 PLAYED = {0: (400, 235), 1: (620, 330), 2: (180, 330)}
 MARK = {0: (400, 240), 1: (600, 335), 2: (200, 335)}
+# The own bid tip stands above the bid buttons, not between them.
+CALL_MARK = {0: (400, 300), 1: MARK[1], 2: MARK[2]}
 READY = {0: (400, 300), 1: (640, 380), 2: (160, 380)}
-ENDSCORE = {0: (400, 225), 1: (600, 400), 2: (200, 400)}
+# Result plates: the own one between the opponents' revealed hands, above the own last
+# play; the others above their revealed hands and under the announcement strip.
+ENDSCORE = {0: (400, 300), 1: (600, 380), 2: (200, 380)}
+ENDSCORE_SIZE = (170, 46)
+# One line for the table's short tips, under the top bar and above the own clock and
+# buttons; the announcement strip runs above it.
+TIP_LINE_Y = 384
+TIP_SIZE = (360, 34)
 BANNER = {0: (400, 300), 1: (600, 385), 2: (200, 385)}
 CHAT = {0: (150, 300), 1: (640, 420), 2: (160, 420)}
 BANNER_TYPES = (0, 3, 5, 7, 8, 9)
+
+COUNT_BADGE = (46, 30)
 
 GOLD_TEXT = [255, 214, 90]
 CREAM = [255, 244, 214]
@@ -63,28 +77,30 @@ def button(name, face, pos, title=None, visible=False, scale=None, size=None, **
 
 def seat_widgets(seat):
     hx, hy = HEAD[seat]
+    name_at = NAME_IN_HEAD[seat]
     head = image("imgheadbg%d" % seat, "game/table/seat_frame.png", (hx, hy), (88, 88),
                  visible=False, children=[
+                     image("nameplate%d" % seat, "game/table/name_plate.png", name_at, NAME_PLATE),
+                     label("labusrname%d" % seat, "", name_at, 16, CREAM),
                      image("imghead", "common/userface/6.png", (44, 44), (72, 72)),
                      image("imgTrustee", "game/table/trustee_mark.png", (74, 74), (36, 36),
                            visible=False),
                      image("loadlandtips", "game/landlord.png", (78, 80), (40, 40),
                            visible=False),
                  ])
-    name_plate = image("nameplate%d" % seat, "game/table/name_plate.png", NAME[seat], (120, 26))
-    name = label("labusrname%d" % seat, "", NAME[seat], 16, CREAM)
     cut = image("cut%d" % seat, "game/table/cut.png", (hx, hy - 30), (70, 28), visible=False)
     ready = image("ready%d" % seat, "game/table/ready.png", READY[seat], (96, 44), visible=False)
     passed = image("img_pass_%d" % seat, "game/table/pass.png", MARK[seat], (96, 44),
                    visible=False)
-    call = image("imgcall%d" % seat, "game/tips/call_1.png", MARK[seat], visible=False)
+    call = image("imgcall%d" % seat, "game/tips/call_1.png", CALL_MARK[seat], visible=False)
     played = panel("img_playedpokerbg%d" % seat, PLAYED[seat], zOrder=2)
     ex, ey = ENDSCORE[seat]
-    end = panel("panel_endscore%d" % seat, (ex, ey), (200, 56), anchor=[0.5, 0.5],
+    ew, eh = ENDSCORE_SIZE
+    end = panel("panel_endscore%d" % seat, (ex, ey), (ew, eh), anchor=[0.5, 0.5],
                 visible=False, zOrder=6, backgroundImage={"file": "game/table/endscore_panel.png"},
                 children=[
-                    image("endflag%d" % seat, "game/+.png", (40, 28), (30, 30)),
-                    label("endscore%d" % seat, "0", (115, 28), 26, GOLD_TEXT),
+                    image("endflag%d" % seat, "game/+.png", (34, eh // 2), (28, 28)),
+                    label("endscore%d" % seat, "0", (100, eh // 2), 26, GOLD_TEXT),
                 ])
     cx, cy = CHAT[seat]
     chat = panel("img_tk%d" % seat, (cx, cy), (160, 50), anchor=[0.5, 0.5], visible=False,
@@ -97,15 +113,22 @@ def seat_widgets(seat):
     banner = panel("cardtypetips_%d" % seat, (bx, by), visible=False, zOrder=5,
                    children=[image("tips%d_%d" % (seat, t), "game/table/tips_%d.png" % t, (0, 0),
                                    visible=False) for t in BANNER_TYPES])
-    return [head, name_plate, name, cut, ready, passed, call, played, end, chat, banner]
+    return [head, cut, ready, passed, call, played, end, chat, banner]
 
 
 def side_stacks():
     out = []
     for seat, x in ((2, 112), (1, 688)):
+        # The count sits on a plain badge over the lower half of the card back, not on
+        # the back's patterned emblem, where thin digits could not be read.
         out.append(image("cardbk%d" % seat, "game/cardback_small.png", (x, 380), (40, 52),
                          visible=False, children=[
-                             label("leftnum%d" % seat, "0", (20, 26), 22, [255, 255, 255]),
+                             image("leftbadge%d" % seat, "game/table/count_badge.png", (20, 12),
+                                   COUNT_BADGE, children=[
+                                       label("leftnum%d" % seat, "0",
+                                             (COUNT_BADGE[0] // 2, COUNT_BADGE[1] // 2), 24,
+                                             [255, 255, 255]),
+                                   ]),
                          ]))
     # The landlord's open hand is moved into the panel on the landlord's side.
     out.append(panel("imgcardbg2", (120, 300), (260, 110), visible=False, zOrder=4))
@@ -164,10 +187,11 @@ def tips_and_timers():
             image("imgtimer", "game/table/clock.png", (0, 0), (60, 66), visible=False,
                   children=[label("timenum0", "15", (30, 30), 22, [120, 20, 10])]),
         ]),
-        image("imgnobig", "game/table/nobig.png", (400, 300), (380, 46), visible=False, zOrder=8),
-        image("imgnoreasonable", "game/table/noreasonable.png", (400, 300), (380, 46),
+        image("imgnobig", "game/table/nobig.png", (400, TIP_LINE_Y), TIP_SIZE, visible=False,
+              zOrder=8),
+        image("imgnoreasonable", "game/table/noreasonable.png", (400, TIP_LINE_Y), TIP_SIZE,
               visible=False, zOrder=8),
-        image("img_waitbrighttips", "game/table/waitbright.png", (400, 300), (360, 46),
+        image("img_waitbrighttips", "game/table/waitbright.png", (400, TIP_LINE_Y), TIP_SIZE,
               visible=False, zOrder=8),
         image("selfbright", "game/table/selfbright.png", (110, 300), (90, 36), visible=False,
               zOrder=8),
@@ -191,7 +215,7 @@ def extras_hidden():
         panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
         panel("panel_randomtask", (400, 300), visible=False),
         # The announcement line: the text starts at the right edge and scrolls out left.
-        panel("panel_hourse", (200, 400), (400, 30), visible=False, clip=True,
+        panel("panel_hourse", (200, 404), (400, 30), visible=False, clip=True,
               backgroundColor=[20, 40, 24, 170], zOrder=9, children=[
                   label("labhourse", "", (400, 15), size=18, color=GOLD_TEXT, anchor=(0, 0.5)),
               ]),
