@@ -137,6 +137,9 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   std::shared_ptr<UIPoker> bottom_;
   std::shared_ptr<UIPoker> openHand_;
 
+  // Ends a running deal animation at once (see GameScenePlay.cpp).
+  void finishDeal(bool interrupted);
+
  private:
   // Building and the stage.
   void wireWidgets();

@@ -444,7 +444,13 @@ void GameScene::dealTick() {
     setText("leftnum2", std::to_string(dealShown_));
   }
   if (dealShown_ < dealCount_) return;
-  // The whole deal is shown, however many cards it had.
+  finishDeal(false);
+}
+
+// Ends the deal animation. When the server has moved on (the open-hand choice or the game
+// start came before the animation ended), the hand is laid from the model as it is now, so
+// a landlord keeps the bottom cards, and the next step sets the clock and the buttons.
+void GameScene::finishDeal(bool interrupted) {
   unschedule("deal");
   for (auto& back : cardBacks_) {
     back->stopAllActions();
@@ -452,17 +458,25 @@ void GameScene::dealTick() {
     back->setVisible(false);
   }
   drawCounters();
-  showTimer(TableRules::kBidSeconds, true);
-  tipsAndButtons();
+  if (!interrupted) {
+    showTimer(TableRules::kBidSeconds, true);
+    tipsAndButtons();
+  }
   if (hand_) {
     uint8_t sorted[20] = {};
+    uint8_t count = static_cast<uint8_t>(dealCount_);
     std::memcpy(sorted, dealCards_, 20);
-    sortForView(sorted, static_cast<uint8_t>(dealCount_));
+    const uint16_t own = ownChair();
+    if (interrupted && own < 3) {
+      const CGameTable& table = CLandlordGame::Game()->GetGameTable();
+      count = CopyCards(table.m_bHandCardData[own], table.m_vwPlayingCardsCount[own], sorted);
+    }
+    sortForView(sorted, count);
     hand_->clear();
     hand_->setAutoCenter(true);
-    for (int i = 0; i < dealCount_; ++i) hand_->AddPoker(sorted[i], PK_FLAG_NORMAL);
+    for (int i = 0; i < count; ++i) hand_->AddPoker(sorted[i], PK_FLAG_NORMAL);
   }
-  if (guideMode_) {
+  if (guideMode_ && !interrupted) {
     const uint16_t current = CLandlordGame::Game()->GetGameTable().m_wCurrentUser;
     if (current != 0 && current < 3) robotTurnLater(true);
   }
@@ -518,6 +532,7 @@ void GameScene::onBid(bool grab) {
 }
 
 void GameScene::onBrightStart() {
+  if (isScheduled("deal")) finishDeal(true);
   CLandlordGame* game = CLandlordGame::Game();
   const CGameTable& table = game->GetGameTable();
   tipsAndButtons();
@@ -543,6 +558,7 @@ void GameScene::onBrightStart() {
 }
 
 void GameScene::onGameStart() {
+  if (isScheduled("deal")) finishDeal(true);
   CLandlordGame* game = CLandlordGame::Game();
   CGameTable& table = game->GetGameTable();
   if (Widget* timer = widget("imgtimer_0")) timer->setPosition(timerLayoutPos_);

@@ -149,6 +149,7 @@ void LazaScene::Notify(CNotification* n) {
 // ---- Game start: the reveal, then the play ---------------------------------------------
 
 void LazaScene::onGameStart() {
+  if (isScheduled("deal")) finishDeal(true);
   const CGameTable& table = Table();
   if (bottom_) {
     bottom_->clear();
