@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "logic/CGameLogic.h"
+#include "logic/CardMask.h"
 
 // Size of the candidate list. For a hand of h <= 20 cards, the list is filled by one of the
 // leading listing, the group step (turn of 1 to 3 cards), the single-line, double-line or
@@ -29,16 +30,50 @@ void CHintSearch::Append(const BYTE cards[], int count) {
   used_bytes_ += count;
 }
 
+// Sorts the hand into hand_ (kind 0) with its logic values and its runs. A hand of distinct
+// deck cards, the only kind a table deals, is sorted through its card mask without a single
+// comparison; anything else takes the general sort.
+void CHintSearch::PrepareHand(const BYTE handCards[], BYTE handCount) {
+  count_ = handCount;
+  runs_ = 0;
+  uint64_t mask = 0;
+  if (cardmask::MaskOf(handCards, handCount, mask)) {
+    int i = 0;
+    for (uint64_t m = mask; m != 0; ++i) {
+      const int bit = 63 - __builtin_clzll(m);
+      m ^= uint64_t(1) << bit;
+      hand_[i] = cardmask::kTables.cardOfBit[bit];
+      value_[i] = cardmask::LogicValueOfBit(bit);
+    }
+    int end = count_;
+    for (int g = 0; g < cardmask::kGroups; ++g) {
+      const int n = cardmask::CardsInGroup(mask, g);
+      if (n == 0) continue;
+      end -= n;
+      runStart_[runs_] = BYTE(end);
+      runLen_[runs_++] = BYTE(n);
+    }
+    return;
+  }
+  if (handCount > 0) std::memcpy(hand_, handCards, handCount);
+  logic_.SortCardList(hand_, handCount, 0);
+  for (int i = 0; i < count_; ++i) value_[i] = logic_.GetCardLogicValue(hand_[i]);
+  for (int end = count_; end > 0;) {
+    int start = end - 1;
+    while (start > 0 && value_[start - 1] == value_[end - 1]) --start;
+    runStart_[runs_] = BYTE(start);
+    runLen_[runs_++] = BYTE(end - start);
+    end = start;
+  }
+}
+
 bool CHintSearch::Search(const BYTE handCards[], BYTE handCount, const BYTE turnCards[],
                          BYTE turnCount, tagAllCanOutCard& out, bool equalTop) {
   std::memset(&out, 0, sizeof(out));
   out_ = &out;
   used_bytes_ = 0;
   if (handCount > MAX_COUNT) return false;
-  count_ = handCount;
-  if (handCount > 0) std::memcpy(hand_, handCards, handCount);
-  logic_.SortCardList(hand_, handCount, 0);
-  for (int i = 0; i < count_; ++i) value_[i] = logic_.GetCardLogicValue(hand_[i]);
+  PrepareHand(handCards, handCount);
 
   const BYTE turnType = logic_.GetCardType(turnCards, turnCount);
   if (turnType == CT_Invalid) {
@@ -78,31 +113,15 @@ bool CHintSearch::Search(const BYTE handCards[], BYTE handCount, const BYTE turn
 
 void CHintSearch::SearchLeading() {
   // From the low end, every rank as one candidate holding all its cards.
-  for (int end = count_; end > 0;) {
-    int start = end - 1;
-    while (start > 0 && value_[start - 1] == value_[end - 1]) --start;
-    Append(hand_ + start, end - start);
-    end = start;
-  }
+  for (int r = 0; r < runs_; ++r) Append(hand_ + runStart_[r], runLen_[r]);
 }
 
 void CHintSearch::SearchGroups(BYTE n, BYTE t) {
-  tagAnalyseResult g;
-  logic_.AnalysebCardData(hand_, BYTE(count_), g);
-  if (n == 1) {
-    for (int i = g.cbSignedCount - 1; i >= 0; --i) {
-      if (logic_.GetCardLogicValue(g.cbSignedCardData[i]) > t) Append(g.cbSignedCardData + i, 1);
+  // Singles, then pairs, then triples, each from the lowest rank up; a four is no group here.
+  for (int size = n; size <= 3; ++size) {
+    for (int r = 0; r < runs_; ++r) {
+      if (runLen_[r] == size && value_[runStart_[r]] > t) Append(hand_ + runStart_[r], n);
     }
-  }
-  if (n <= 2) {
-    for (int i = g.cbDoubleCount - 1; i >= 0; --i) {
-      const BYTE* pair = g.cbDoubleCardData + i * 2;
-      if (logic_.GetCardLogicValue(pair[0]) > t) Append(pair, n);
-    }
-  }
-  for (int i = g.cbThreeCount - 1; i >= 0; --i) {
-    const BYTE* triple = g.cbThreeCardData + i * 3;
-    if (logic_.GetCardLogicValue(triple[0]) > t) Append(triple, n);
   }
 }
 
@@ -231,10 +250,7 @@ void CHintSearch::AddWings(BYTE turnType, BYTE turnCount, const bool used[], BYT
 }
 
 void CHintSearch::SearchBombs(BYTE floor) {
-  for (int end = count_; end > 0;) {
-    int start = end - 1;
-    while (start > 0 && value_[start - 1] == value_[end - 1]) --start;
-    if (end - start == 4 && value_[start] > floor) Append(hand_ + start, 4);
-    end = start;
+  for (int r = 0; r < runs_; ++r) {
+    if (runLen_[r] == 4 && value_[runStart_[r]] > floor) Append(hand_ + runStart_[r], 4);
   }
 }

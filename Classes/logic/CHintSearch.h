@@ -17,6 +17,7 @@ class CHintSearch {
 
  private:
   void Append(const BYTE cards[], int count);
+  void PrepareHand(const BYTE handCards[], BYTE handCount);
   void SearchLeading();
   void SearchGroups(BYTE n, BYTE t);
   void SearchSingleLine(BYTE n, BYTE t, bool equalTop);
@@ -31,4 +32,9 @@ class CHintSearch {
   BYTE hand_[MAX_COUNT] = {};  // sorted, highest first; the "low end" is the last position
   BYTE value_[MAX_COUNT] = {};
   int count_ = 0;
+  // The runs of equal logic value in hand_, from the low end up: run i is runLen_[i] cards
+  // from position runStart_[i].
+  BYTE runStart_[MAX_COUNT] = {};
+  BYTE runLen_[MAX_COUNT] = {};
+  int runs_ = 0;
 };
