@@ -25,7 +25,16 @@ void CHintSearch::Append(const BYTE cards[], int count) {
   // The bound above makes both limits unreachable; the check only guards the buffer.
   assert(out_->cbCardTypeCount < MAX_HINT_COUNT && used_bytes_ + count <= MAX_HINT_CARDS);
   if (out_->cbCardTypeCount >= MAX_HINT_COUNT || used_bytes_ + count > MAX_HINT_CARDS) return;
-  if (count > 0) std::memcpy(out_->cbCardData + used_bytes_, cards, count);
+  BYTE* to = out_->cbCardData + used_bytes_;
+  // Most candidates are a group of one to four cards: copied without a call.
+  switch (count) {
+    case 4: to[3] = cards[3]; [[fallthrough]];
+    case 3: to[2] = cards[2]; [[fallthrough]];
+    case 2: to[1] = cards[1]; [[fallthrough]];
+    case 1: to[0] = cards[0]; [[fallthrough]];
+    case 0: break;
+    default: std::memcpy(to, cards, count);
+  }
   out_->cbEachHandCardCount[out_->cbCardTypeCount++] = BYTE(count);
   used_bytes_ += count;
 }
@@ -36,34 +45,35 @@ void CHintSearch::Append(const BYTE cards[], int count) {
 void CHintSearch::PrepareHand(const BYTE handCards[], BYTE handCount) {
   count_ = handCount;
   runs_ = 0;
-  uint64_t mask = 0;
-  if (cardmask::MaskOf(handCards, handCount, mask)) {
-    int i = 0;
-    for (uint64_t m = mask; m != 0; ++i) {
-      const int bit = 63 - __builtin_clzll(m);
-      m ^= uint64_t(1) << bit;
-      hand_[i] = cardmask::kTables.cardOfBit[bit];
-      value_[i] = cardmask::LogicValueOfBit(bit);
+  const uint64_t mask = cardmask::MaskOf(handCards, handCount);
+  if ((mask >> cardmask::kNoCard) == 0) {
+    // Group by group from the highest, each written as one word; a group's unused bytes
+    // are overwritten by the next one (the arrays have room for the last one's).
+    int at = 0;
+    for (int g = cardmask::kGroups - 1; g >= 0; --g) {
+      const unsigned bits = unsigned(mask >> (4 * g)) & 0x0F;
+      const int n = cardmask::kTables.cardsInGroup[bits];
+      const uint32_t cards = cardmask::kTables.groupCards[g][bits];
+      const uint32_t values = 0x01010101u * cardmask::LogicValueOfBit(4 * g);
+      std::memcpy(hand_ + at, &cards, 4);
+      std::memcpy(value_ + at, &values, 4);
+      runStart_[runs_] = BYTE(at);
+      runLen_[runs_] = BYTE(n);
+      runs_ += n != 0;
+      at += n;
     }
-    int end = count_;
-    for (int g = 0; g < cardmask::kGroups; ++g) {
-      const int n = cardmask::CardsInGroup(mask, g);
-      if (n == 0) continue;
-      end -= n;
-      runStart_[runs_] = BYTE(end);
-      runLen_[runs_++] = BYTE(n);
-    }
-    return;
+    if (at == count_) return;  // else a card was repeated: sort the general way
+    runs_ = 0;
   }
   if (handCount > 0) std::memcpy(hand_, handCards, handCount);
   logic_.SortCardList(hand_, handCount, 0);
   for (int i = 0; i < count_; ++i) value_[i] = logic_.GetCardLogicValue(hand_[i]);
-  for (int end = count_; end > 0;) {
-    int start = end - 1;
-    while (start > 0 && value_[start - 1] == value_[end - 1]) --start;
+  for (int start = 0; start < count_;) {
+    int end = start + 1;
+    while (end < count_ && value_[end] == value_[start]) ++end;
     runStart_[runs_] = BYTE(start);
     runLen_[runs_++] = BYTE(end - start);
-    end = start;
+    start = end;
   }
 }
 
@@ -113,13 +123,13 @@ bool CHintSearch::Search(const BYTE handCards[], BYTE handCount, const BYTE turn
 
 void CHintSearch::SearchLeading() {
   // From the low end, every rank as one candidate holding all its cards.
-  for (int r = 0; r < runs_; ++r) Append(hand_ + runStart_[r], runLen_[r]);
+  for (int r = runs_ - 1; r >= 0; --r) Append(hand_ + runStart_[r], runLen_[r]);
 }
 
 void CHintSearch::SearchGroups(BYTE n, BYTE t) {
   // Singles, then pairs, then triples, each from the lowest rank up; a four is no group here.
   for (int size = n; size <= 3; ++size) {
-    for (int r = 0; r < runs_; ++r) {
+    for (int r = runs_ - 1; r >= 0; --r) {
       if (runLen_[r] == size && value_[runStart_[r]] > t) Append(hand_ + runStart_[r], n);
     }
   }
@@ -250,7 +260,7 @@ void CHintSearch::AddWings(BYTE turnType, BYTE turnCount, const bool used[], BYT
 }
 
 void CHintSearch::SearchBombs(BYTE floor) {
-  for (int r = 0; r < runs_; ++r) {
+  for (int r = runs_ - 1; r >= 0; --r) {
     if (runLen_[r] == 4 && value_[runStart_[r]] > floor) Append(hand_ + runStart_[r], 4);
   }
 }

@@ -23,7 +23,10 @@ struct Tables {
   BYTE bitOfCard[256];
   BYTE cardOfBit[64];
   BYTE cardsInGroup[16];  // number of set bits in a group of four
-  constexpr Tables() : bitOfCard(), cardOfBit(), cardsInGroup() {
+  // The cards of group g with bits n set, highest first, packed into the low bytes of a
+  // little-endian word (unused bytes 0).
+  uint32_t groupCards[kGroups][16];
+  constexpr Tables() : bitOfCard(), cardOfBit(), cardsInGroup(), groupCards() {
     for (int c = 0; c < 256; ++c) {
       const int colour = c >> 4, value = c & 0x0F;
       int bit = kNoCard;
@@ -39,6 +42,16 @@ struct Tables {
       if (bit != kNoCard) cardOfBit[bit] = BYTE(c);
     }
     for (int n = 0; n < 16; ++n) cardsInGroup[n] = BYTE((n & 1) + (n >> 1 & 1) + (n >> 2 & 1) + (n >> 3));
+    for (int g = 0; g < kGroups; ++g) {
+      for (int n = 0; n < 16; ++n) {
+        uint32_t word = 0;
+        int at = 0;
+        for (int b = 3; b >= 0; --b) {
+          if (n >> b & 1) word |= uint32_t(cardOfBit[4 * g + b]) << (8 * at++);
+        }
+        groupCards[g][n] = word;
+      }
+    }
   }
 };
 inline constexpr Tables kTables;
@@ -51,15 +64,12 @@ inline int CardsInGroup(uint64_t mask, int group) {
   return kTables.cardsInGroup[(mask >> (4 * group)) & 0x0F];
 }
 
-// The mask of `count` cards, and whether they were all distinct deck cards.
-inline bool MaskOf(const BYTE cards[], int count, uint64_t& mask) {
+// The mask of `count` cards; bit kNoCard is set when one of them is no deck card. Repeated
+// cards share a bit, so the mask then holds fewer cards than `count`.
+inline uint64_t MaskOf(const BYTE cards[], int count) {
   uint64_t m = 0;
   for (int i = 0; i < count; ++i) m |= uint64_t(1) << kTables.bitOfCard[cards[i]];
-  mask = m;
-  if (m >> kNoCard) return false;
-  int n = 0;
-  for (int g = 0; g < kGroups; ++g) n += CardsInGroup(m, g);
-  return n == count;
+  return m;
 }
 
 }  // namespace cardmask
