@@ -59,11 +59,6 @@ inline constexpr Tables kTables;
 // The logic value of the cards of a bit.
 constexpr BYTE LogicValueOfBit(int bit) { return BYTE(bit / 4 + 3); }
 
-// Number of cards of logic value 3 + group.
-inline int CardsInGroup(uint64_t mask, int group) {
-  return kTables.cardsInGroup[(mask >> (4 * group)) & 0x0F];
-}
-
 // The mask of `count` cards; bit kNoCard is set when one of them is no deck card. Repeated
 // cards share a bit, so the mask then holds fewer cards than `count`.
 inline uint64_t MaskOf(const BYTE cards[], int count) {
