@@ -1,8 +1,9 @@
-// Card rules on a fixed seeded corpus: hint search, type recognition, comparison, and the
-// enumeration of wildcard readings.
+// Card rules on fixed seeded corpora: the hint search per turn type, type recognition,
+// comparison, and the enumeration of wildcard readings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -90,41 +91,211 @@ std::vector<Cards> TurnsOfEveryType(std::mt19937& rng) {
   return turns;
 }
 
-void BM_SearchAllOutCard_Lead(benchmark::State& state) {
-  std::mt19937 rng(1);
-  std::vector<Cards> hands;
-  for (int i = 0; i < 512; ++i) hands.push_back(SortedHand(rng, int(state.range(0))));
-  tagAllCanOutCard out;
-  size_t i = 0;
-  for (auto _ : state) {
-    const Cards& h = hands[i++ % hands.size()];
-    benchmark::DoNotOptimize(L().SearchAllOutCard(h.data(), BYTE(h.size()), nullptr, 0, out, false));
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_SearchAllOutCard_Lead)->Arg(20)->Arg(17);
+// ---- Hint search, per turn type -------------------------------------------------------
+//
+// Each turn type is measured on its own, on 1,000 seeded random hands of 17 or 20 cards left
+// in the order they were dealt (unsorted: the search sorts its own copy, and a sorted hand is
+// the best case of that sort). Each hand meets a random turn of the type made from cards the
+// hand does not hold, as a turn on the table is. The benchmark's time is one pass over the
+// 1,000 hands, one call each; "median_ns" is the median over the hands of the time of one
+// call, each call timed on its own in 16 further passes (per hand the mean of its middle
+// 8 samples, the cost of the timing itself taken off); "mean_ns" is the pass time divided
+// by the hands.
 
-void BM_SearchAllOutCard_Turn(benchmark::State& state) {
-  std::mt19937 rng(2);
-  const std::vector<Cards> turns = TurnsOfEveryType(rng);
-  std::vector<std::pair<Cards, Cards>> cases;
-  for (int i = 0; i < 64; ++i) {
-    const Cards hand = SortedHand(rng, int(state.range(0)));
-    for (const Cards& t : turns) cases.emplace_back(hand, t);
+struct HintCase {
+  Cards hand;
+  Cards turn;  // sorted, as the table keeps it; empty when leading
+};
+
+// Cards of the deck outside `hand`, by logic value (3..17).
+struct Rest {
+  std::vector<BYTE> byValue[18];
+  explicit Rest(const Cards& hand) {
+    for (BYTE c : Deck()) {
+      if (std::find(hand.begin(), hand.end(), c) == hand.end()) {
+        byValue[L().GetCardLogicValue(c)].push_back(c);
+      }
+    }
   }
-  std::shuffle(cases.begin(), cases.end(), rng);
+  // Appends `n` cards of logic value v; false when fewer are left.
+  bool Take(int v, size_t n, Cards& into) {
+    if (v < 3 || v > 17 || byValue[v].size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      into.push_back(byValue[v].back());
+      byValue[v].pop_back();
+    }
+    return true;
+  }
+};
+
+int Pick(std::mt19937& rng, int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); }
+
+// One attempt at a random turn of `type` from the cards outside the hand.
+bool TryTurn(std::mt19937& rng, BYTE type, const Cards& hand, Cards& turn) {
+  Rest rest(hand);
+  turn.clear();
+  // `count` groups of `size` cards on consecutive values ending at `top`.
+  auto run = [&](int top, int count, size_t size) {
+    for (int v = top; v > top - count; --v) {
+      if (!rest.Take(v, size, turn)) return false;
+    }
+    return true;
+  };
+  // `count` wing groups of `size` on distinct random values, none of them in `used`.
+  auto wings = [&](int count, size_t size, int usedLow, int usedHigh) {
+    std::vector<int> values;
+    for (int v = 3; v <= (size == 1 ? 17 : 15); ++v) {
+      if (v < usedLow || v > usedHigh) values.push_back(v);
+    }
+    std::shuffle(values.begin(), values.end(), rng);
+    int got = 0;
+    for (int v : values) {
+      if (got == count) break;
+      if (rest.Take(v, size, turn)) ++got;
+    }
+    return got == count;
+  };
+  bool ok = false;
+  switch (type) {
+    case CT_Single: ok = rest.Take(Pick(rng, 3, 17), 1, turn); break;
+    case CT_Double: ok = rest.Take(Pick(rng, 3, 15), 2, turn); break;
+    case CT_Three: ok = rest.Take(Pick(rng, 3, 15), 3, turn); break;
+    case CT_Bomb: ok = rest.Take(Pick(rng, 3, 15), 4, turn); break;
+    case CT_Missile: ok = rest.Take(16, 1, turn) && rest.Take(17, 1, turn); break;
+    case CT_SingleLine: {
+      const int n = Pick(rng, 5, 12);
+      ok = run(Pick(rng, 2 + n, 14), n, 1);
+      break;
+    }
+    case CT_DoubleLine: {
+      const int n = Pick(rng, 3, 10);
+      ok = run(Pick(rng, 2 + n, 14), n, 2);
+      break;
+    }
+    case CT_ThreeLine: {
+      const int m = Pick(rng, 2, 6);
+      ok = run(Pick(rng, 2 + m, 14), m, 3);
+      break;
+    }
+    case CT_ThreeWithOne:
+    case CT_ThreeWithPair: {
+      const int v = Pick(rng, 3, 15);
+      ok = rest.Take(v, 3, turn) && wings(1, type == CT_ThreeWithOne ? 1 : 2, v, v);
+      break;
+    }
+    case CT_ThreeLineWithSingles:
+    case CT_ThreeLineWithPairs: {
+      const bool singles = type == CT_ThreeLineWithSingles;
+      const int m = Pick(rng, 2, singles ? 5 : 4);
+      const int top = Pick(rng, 2 + m, 14);
+      ok = run(top, m, 3) && wings(m, singles ? 1 : 2, top - m + 1, top);
+      break;
+    }
+    case CT_FourWithSingles:
+    case CT_FourWithPairs: {
+      const int v = Pick(rng, 3, 15);
+      ok = rest.Take(v, 4, turn) && wings(2, type == CT_FourWithSingles ? 1 : 2, v, v);
+      break;
+    }
+    default: break;
+  }
+  if (!ok) return false;
+  L().SortCardList(turn.data(), BYTE(turn.size()), 0);
+  return L().GetCardType(turn.data(), BYTE(turn.size())) == type;
+}
+
+std::vector<HintCase> HintCases(BYTE type, int handSize) {
+  std::mt19937 rng(1000u * type + unsigned(handSize));
+  std::vector<HintCase> cases;
+  while (cases.size() < 1000) {
+    Cards deck = Deck();
+    std::shuffle(deck.begin(), deck.end(), rng);
+    HintCase c{Cards(deck.begin(), deck.begin() + handSize), {}};
+    bool ok = type == CT_Invalid;
+    for (int tries = 0; !ok && tries < 50; ++tries) ok = TryTurn(rng, type, c.hand, c.turn);
+    if (ok) cases.push_back(std::move(c));  // else this hand cannot meet the type: deal again
+  }
+  return cases;
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// The mean of the middle half of a hand's samples. The clock here moves in steps of about
+// 10 ns, so single calls of some tens of ns read as whole steps; averaging the samples that
+// fall between them recovers the time in between, and leaving out the outer quarters keeps
+// a pre-empted call from counting.
+double MiddleMean(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t from = v.size() / 4, to = v.size() - v.size() / 4;
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += v[i];
+  return sum / double(to - from);
+}
+
+// The cost of two clock readings with nothing between them, which every sample includes.
+double EmptySampleNs() {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> pairs(20001);
+  for (double& d : pairs) {
+    const auto a = Clock::now();
+    d = std::chrono::duration<double, std::nano>(Clock::now() - a).count();
+  }
+  return MiddleMean(pairs);
+}
+
+void BM_HintSearch(benchmark::State& state, BYTE type) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<HintCase> cases = HintCases(type, int(state.range(0)));
   tagAllCanOutCard out;
-  size_t i = 0;
-  for (auto _ : state) {
-    const auto& c = cases[i++ % cases.size()];
-    benchmark::DoNotOptimize(L().SearchAllOutCard(c.first.data(), BYTE(c.first.size()),
-                                                  c.second.data(), BYTE(c.second.size()), out,
+  auto search = [&](const HintCase& c) {
+    benchmark::DoNotOptimize(L().SearchAllOutCard(c.hand.data(), BYTE(c.hand.size()),
+                                                  c.turn.data(), BYTE(c.turn.size()), out,
                                                   false));
     benchmark::ClobberMemory();
+  };
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    for (const HintCase& c : cases) search(c);
   }
-  state.counters["turn_types"] = double(turns.size());
+  const double passNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(cases.size()));
+  state.counters["mean_ns"] = passNs / double(state.iterations()) / double(cases.size());
+
+  constexpr int kPasses = 16;
+  std::vector<std::vector<double>> samples(cases.size(), std::vector<double>(kPasses));
+  for (int pass = 0; pass < kPasses; ++pass) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const auto a = Clock::now();
+      search(cases[i]);
+      samples[i][pass] = std::chrono::duration<double, std::nano>(Clock::now() - a).count();
+    }
+  }
+  const double empty = EmptySampleNs();
+  std::vector<double> perHand;
+  for (const auto& s : samples) perHand.push_back(MiddleMean(s) - empty);
+  state.counters["median_ns"] = Median(perHand);
 }
-BENCHMARK(BM_SearchAllOutCard_Turn)->Arg(20)->Arg(17);
+
+#define HINT_BENCH(name, type) \
+  BENCHMARK_CAPTURE(BM_HintSearch, name, type)->ArgName("cards")->Arg(17)->Arg(20)
+HINT_BENCH(lead, CT_Invalid);
+HINT_BENCH(single, CT_Single);
+HINT_BENCH(pair, CT_Double);
+HINT_BENCH(three, CT_Three);
+HINT_BENCH(single_line, CT_SingleLine);
+HINT_BENCH(double_line, CT_DoubleLine);
+HINT_BENCH(three_line, CT_ThreeLine);
+HINT_BENCH(three_with_one, CT_ThreeWithOne);
+HINT_BENCH(three_with_pair, CT_ThreeWithPair);
+HINT_BENCH(three_line_with_singles, CT_ThreeLineWithSingles);
+HINT_BENCH(three_line_with_pairs, CT_ThreeLineWithPairs);
+HINT_BENCH(four_with_singles, CT_FourWithSingles);
+HINT_BENCH(four_with_pairs, CT_FourWithPairs);
+HINT_BENCH(bomb, CT_Bomb);
+HINT_BENCH(missile, CT_Missile);
 
 // Random plays: candidates of random hands against random turns, plus random picks.
 std::vector<Cards> RandomPlays() {

@@ -34,13 +34,6 @@ CGameLogic* CGameLogic::Logic() {
   return instance;
 }
 
-BYTE CGameLogic::GetCardLogicValue(BYTE card) const {
-  const BYTE colour = card & MASK_COLOR;
-  const BYTE value = card & MASK_VALUE;
-  if (colour == 0x40) return value + 2;
-  return (value <= 2 && value > 0) ? value + 13 : value;
-}
-
 bool CGameLogic::IsValidCard(BYTE card) const {
   if (card == CARD_KING_SMALL || card == CARD_KING_BIG) return true;
   const BYTE colour = card >> 4;

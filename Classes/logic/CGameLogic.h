@@ -20,7 +20,14 @@ class CGameLogic {
   // The deck: A..K of colours 0 to 3, then the small and the big joker.
   static const BYTE m_cbCardData[54];
 
-  BYTE GetCardLogicValue(BYTE card) const;
+  // Inline: every sort, grouping and search asks it for each card, and a call per card
+  // costs more than the rule itself.
+  BYTE GetCardLogicValue(BYTE card) const {
+    const BYTE colour = card & MASK_COLOR;
+    const BYTE value = card & MASK_VALUE;
+    if (colour == 0x40) return value + 2;
+    return (value <= 2 && value > 0) ? value + 13 : value;
+  }
   bool IsValidCard(BYTE card) const;
 
   // Kind 0: descending logic value, ties by descending byte. Kind 1: four-groups, triples,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "logic/CGameLogic.h"
+#include "logic/CardMask.h"
 
 // Size of the candidate list. For a hand of h <= 20 cards, the list is filled by one of the
 // leading listing, the group step (turn of 1 to 3 cards), the single-line, double-line or
@@ -24,9 +25,56 @@ void CHintSearch::Append(const BYTE cards[], int count) {
   // The bound above makes both limits unreachable; the check only guards the buffer.
   assert(out_->cbCardTypeCount < MAX_HINT_COUNT && used_bytes_ + count <= MAX_HINT_CARDS);
   if (out_->cbCardTypeCount >= MAX_HINT_COUNT || used_bytes_ + count > MAX_HINT_CARDS) return;
-  if (count > 0) std::memcpy(out_->cbCardData + used_bytes_, cards, count);
+  BYTE* to = out_->cbCardData + used_bytes_;
+  // Most candidates are a group of one to four cards: copied without a call.
+  switch (count) {
+    case 4: to[3] = cards[3]; [[fallthrough]];
+    case 3: to[2] = cards[2]; [[fallthrough]];
+    case 2: to[1] = cards[1]; [[fallthrough]];
+    case 1: to[0] = cards[0]; [[fallthrough]];
+    case 0: break;
+    default: std::memcpy(to, cards, count);
+  }
   out_->cbEachHandCardCount[out_->cbCardTypeCount++] = BYTE(count);
   used_bytes_ += count;
+}
+
+// Sorts the hand into hand_ (kind 0) with its logic values and its runs. A hand of distinct
+// deck cards, the only kind a table deals, is sorted through its card mask without a single
+// comparison; anything else takes the general sort.
+void CHintSearch::PrepareHand(const BYTE handCards[], BYTE handCount) {
+  count_ = handCount;
+  runs_ = 0;
+  const uint64_t mask = cardmask::MaskOf(handCards, handCount);
+  if ((mask >> cardmask::kNoCard) == 0) {
+    // Group by group from the highest, each written as one word; a group's unused bytes
+    // are overwritten by the next one (the arrays have room for the last one's).
+    int at = 0;
+    for (int g = cardmask::kGroups - 1; g >= 0; --g) {
+      const unsigned bits = unsigned(mask >> (4 * g)) & 0x0F;
+      const int n = cardmask::kTables.cardsInGroup[bits];
+      const uint32_t cards = cardmask::kTables.groupCards[g][bits];
+      const uint32_t values = 0x01010101u * cardmask::LogicValueOfBit(4 * g);
+      std::memcpy(hand_ + at, &cards, 4);
+      std::memcpy(value_ + at, &values, 4);
+      runStart_[runs_] = BYTE(at);
+      runLen_[runs_] = BYTE(n);
+      runs_ += n != 0;
+      at += n;
+    }
+    if (at == count_) return;  // else a card was repeated: sort the general way
+    runs_ = 0;
+  }
+  if (handCount > 0) std::memcpy(hand_, handCards, handCount);
+  logic_.SortCardList(hand_, handCount, 0);
+  for (int i = 0; i < count_; ++i) value_[i] = logic_.GetCardLogicValue(hand_[i]);
+  for (int start = 0; start < count_;) {
+    int end = start + 1;
+    while (end < count_ && value_[end] == value_[start]) ++end;
+    runStart_[runs_] = BYTE(start);
+    runLen_[runs_++] = BYTE(end - start);
+    start = end;
+  }
 }
 
 bool CHintSearch::Search(const BYTE handCards[], BYTE handCount, const BYTE turnCards[],
@@ -35,10 +83,7 @@ bool CHintSearch::Search(const BYTE handCards[], BYTE handCount, const BYTE turn
   out_ = &out;
   used_bytes_ = 0;
   if (handCount > MAX_COUNT) return false;
-  count_ = handCount;
-  if (handCount > 0) std::memcpy(hand_, handCards, handCount);
-  logic_.SortCardList(hand_, handCount, 0);
-  for (int i = 0; i < count_; ++i) value_[i] = logic_.GetCardLogicValue(hand_[i]);
+  PrepareHand(handCards, handCount);
 
   const BYTE turnType = logic_.GetCardType(turnCards, turnCount);
   if (turnType == CT_Invalid) {
@@ -78,31 +123,15 @@ bool CHintSearch::Search(const BYTE handCards[], BYTE handCount, const BYTE turn
 
 void CHintSearch::SearchLeading() {
   // From the low end, every rank as one candidate holding all its cards.
-  for (int end = count_; end > 0;) {
-    int start = end - 1;
-    while (start > 0 && value_[start - 1] == value_[end - 1]) --start;
-    Append(hand_ + start, end - start);
-    end = start;
-  }
+  for (int r = runs_ - 1; r >= 0; --r) Append(hand_ + runStart_[r], runLen_[r]);
 }
 
 void CHintSearch::SearchGroups(BYTE n, BYTE t) {
-  tagAnalyseResult g;
-  logic_.AnalysebCardData(hand_, BYTE(count_), g);
-  if (n == 1) {
-    for (int i = g.cbSignedCount - 1; i >= 0; --i) {
-      if (logic_.GetCardLogicValue(g.cbSignedCardData[i]) > t) Append(g.cbSignedCardData + i, 1);
+  // Singles, then pairs, then triples, each from the lowest rank up; a four is no group here.
+  for (int size = n; size <= 3; ++size) {
+    for (int r = runs_ - 1; r >= 0; --r) {
+      if (runLen_[r] == size && value_[runStart_[r]] > t) Append(hand_ + runStart_[r], n);
     }
-  }
-  if (n <= 2) {
-    for (int i = g.cbDoubleCount - 1; i >= 0; --i) {
-      const BYTE* pair = g.cbDoubleCardData + i * 2;
-      if (logic_.GetCardLogicValue(pair[0]) > t) Append(pair, n);
-    }
-  }
-  for (int i = g.cbThreeCount - 1; i >= 0; --i) {
-    const BYTE* triple = g.cbThreeCardData + i * 3;
-    if (logic_.GetCardLogicValue(triple[0]) > t) Append(triple, n);
   }
 }
 
@@ -231,10 +260,7 @@ void CHintSearch::AddWings(BYTE turnType, BYTE turnCount, const bool used[], BYT
 }
 
 void CHintSearch::SearchBombs(BYTE floor) {
-  for (int end = count_; end > 0;) {
-    int start = end - 1;
-    while (start > 0 && value_[start - 1] == value_[end - 1]) --start;
-    if (end - start == 4 && value_[start] > floor) Append(hand_ + start, 4);
-    end = start;
+  for (int r = runs_ - 1; r >= 0; --r) {
+    if (runLen_[r] == 4 && value_[runStart_[r]] > floor) Append(hand_ + runStart_[r], 4);
   }
 }

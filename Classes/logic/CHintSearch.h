@@ -17,6 +17,7 @@ class CHintSearch {
 
  private:
   void Append(const BYTE cards[], int count);
+  void PrepareHand(const BYTE handCards[], BYTE handCount);
   void SearchLeading();
   void SearchGroups(BYTE n, BYTE t);
   void SearchSingleLine(BYTE n, BYTE t, bool equalTop);
@@ -28,7 +29,14 @@ class CHintSearch {
   const CGameLogic& logic_;
   tagAllCanOutCard* out_ = nullptr;
   int used_bytes_ = 0;
-  BYTE hand_[MAX_COUNT] = {};  // sorted, highest first; the "low end" is the last position
-  BYTE value_[MAX_COUNT] = {};
+  // Sorted, highest first; the "low end" is the last position. Four spare bytes each for
+  // the word-wide writes of the sort.
+  BYTE hand_[MAX_COUNT + 4] = {};
+  BYTE value_[MAX_COUNT + 4] = {};
   int count_ = 0;
+  // The runs of equal logic value in hand_, highest first: run i is runLen_[i] cards from
+  // position runStart_[i].
+  BYTE runStart_[MAX_COUNT] = {};
+  BYTE runLen_[MAX_COUNT] = {};
+  int runs_ = 0;
 };

@@ -56,6 +56,10 @@ unsigned char CNetCrypto::MapRecvByte(unsigned char c) {
   return b;
 }
 
+// Both directions keep the keys and the map offsets in locals while they walk the packet:
+// the packet is a byte buffer, which the compiler must assume may alias the members, so
+// working on the members would reload and store them for every byte. The bytes are
+// substituted and the words XORed in one pass, a word at a time.
 unsigned short CNetCrypto::EncryptBuffer(unsigned char* buf, unsigned short len,
                                          unsigned short capacity) {
   // The client's first packet carries the key; a server has no key until the client spoke.
@@ -71,16 +75,6 @@ unsigned short CNetCrypto::EncryptBuffer(unsigned char* buf, unsigned short len,
   const unsigned pad = (4 - (len - 4) % 4) % 4;
   std::memset(buf + len, 0, pad);
 
-  uint8_t sum = 0;
-  for (unsigned i = 4; i < len; ++i) {
-    sum = static_cast<uint8_t>(sum + buf[i]);
-    buf[i] = MapSendByte(buf[i]);
-  }
-  buf[0] = static_cast<unsigned char>(len & 0xFF);
-  buf[1] = static_cast<unsigned char>(len >> 8);
-  buf[2] = static_cast<unsigned char>(-sum);
-  buf[3] = cipher::kPacketVersion;
-
   uint32_t key = sendKey_;
   uint32_t initialKey = 0;
   if (carriesKey) {
@@ -88,13 +82,40 @@ unsigned short CNetCrypto::EncryptBuffer(unsigned char* buf, unsigned short len,
     sendKey_ = recvKey_ = key = initialKey;
   }
 
-  const unsigned words = (len - 4 + pad) / 4;
-  for (unsigned w = 0; w < words; ++w) {
-    unsigned char* p = buf + 4 + 4 * w;
-    uint32_t enciphered = LoadWord(p) ^ key;
+  const auto& map = cipher::kSendByteMap;
+  uint8_t offset = sendOffset_;
+  unsigned sum = 0;
+  unsigned char* p = buf + 4;
+  unsigned char* const end = buf + len;
+  for (; end - p >= 4; p += 4) {
+    sum += p[0] + p[1] + p[2] + p[3];
+    const uint32_t substituted = static_cast<uint32_t>(map[static_cast<uint8_t>(p[0] + offset)]) |
+                                 (static_cast<uint32_t>(map[static_cast<uint8_t>(p[1] + offset + 3)]) << 8) |
+                                 (static_cast<uint32_t>(map[static_cast<uint8_t>(p[2] + offset + 6)]) << 16) |
+                                 (static_cast<uint32_t>(map[static_cast<uint8_t>(p[3] + offset + 9)]) << 24);
+    offset = static_cast<uint8_t>(offset + 12);
+    const uint32_t enciphered = substituted ^ key;
     StoreWord(p, enciphered);
     key = NextKey(enciphered);
   }
+  if (p < end) {
+    // The last word: the remaining plain bytes substituted, then the zero padding as it is.
+    unsigned char last[4] = {0, 0, 0, 0};
+    for (unsigned i = 0; p + i < end; ++i) {
+      sum += p[i];
+      last[i] = map[static_cast<uint8_t>(p[i] + offset)];
+      offset = static_cast<uint8_t>(offset + 3);
+    }
+    const uint32_t enciphered = LoadWord(last) ^ key;
+    StoreWord(p, enciphered);  // over the padding too: it is enciphered, not sent
+    key = NextKey(enciphered);
+  }
+  sendOffset_ = offset;
+
+  buf[0] = static_cast<unsigned char>(len & 0xFF);
+  buf[1] = static_cast<unsigned char>(len >> 8);
+  buf[2] = static_cast<unsigned char>(-static_cast<uint8_t>(sum));
+  buf[3] = cipher::kPacketVersion;
 
   unsigned total = len;
   if (carriesKey) {
@@ -132,26 +153,46 @@ unsigned short CNetCrypto::CrevasseBuffer(unsigned char* buf, unsigned short len
 
   const unsigned pad = (4 - len % 4) % 4;
   std::memset(buf + len, 0, pad);
-  const unsigned words = (len + pad - 4) / 4;
-  for (unsigned w = 0; w < words; ++w) {
-    unsigned char* p = buf + 4 + 4 * w;
-    if (w + 1 == words && pad != 0) {
-      // The padding was zero before it was XORed: it is the key's top bytes.
-      for (unsigned i = 4 - pad; i < 4; ++i) p[i] = static_cast<unsigned char>(recvKey_ >> (8 * i));
-    }
-    uint32_t enciphered = LoadWord(p);
-    uint32_t next = NextKey(enciphered);
-    StoreWord(p, enciphered ^ recvKey_);
-    recvKey_ = next;
-  }
 
-  uint8_t sum = buf[2];
-  for (unsigned i = 4; i < len; ++i) {
-    buf[i] = MapRecvByte(buf[i]);
-    sum = static_cast<uint8_t>(sum + buf[i]);
+  // Each next key comes from the enciphered word alone, so the words do not wait on each
+  // other here.
+  const auto& map = cipher::kRecvByteMap;
+  uint32_t key = recvKey_;
+  uint8_t offset = recvOffset_;
+  unsigned sum = buf[2];
+  unsigned char* p = buf + 4;
+  unsigned char* const end = buf + len;
+  for (; end - p >= 4; p += 4) {
+    const uint32_t enciphered = LoadWord(p);
+    const uint32_t plain = enciphered ^ key;
+    key = NextKey(enciphered);
+    const auto b0 = static_cast<uint8_t>(map[plain & 0xFF] - offset);
+    const auto b1 = static_cast<uint8_t>(map[(plain >> 8) & 0xFF] - offset - 3);
+    const auto b2 = static_cast<uint8_t>(map[(plain >> 16) & 0xFF] - offset - 6);
+    const auto b3 = static_cast<uint8_t>(map[plain >> 24] - offset - 9);
+    offset = static_cast<uint8_t>(offset + 12);
+    StoreWord(p, static_cast<uint32_t>(b0) | (static_cast<uint32_t>(b1) << 8) |
+                     (static_cast<uint32_t>(b2) << 16) | (static_cast<uint32_t>(b3) << 24));
+    sum += b0 + b1 + b2 + b3;
   }
+  if (p < end) {
+    // The padding was zero before it was XORed: it is the key's top bytes.
+    const unsigned rest = static_cast<unsigned>(end - p);
+    uint32_t enciphered = key & (0xFFFFFFFFu << (8 * rest));
+    for (unsigned i = 0; i < rest; ++i) enciphered |= static_cast<uint32_t>(p[i]) << (8 * i);
+    StoreWord(p, enciphered ^ key);  // the padding comes out as the zeros it was
+    key = NextKey(enciphered);
+    for (unsigned i = 0; i < rest; ++i) {
+      p[i] = static_cast<uint8_t>(map[p[i]] - offset);
+      offset = static_cast<uint8_t>(offset + 3);
+      sum += p[i];
+    }
+  }
+  recvKey_ = key;
+  recvOffset_ = offset;
+
   ++packetsReceived_;
-  if (sum != 0) {
+  if (static_cast<uint8_t>(sum) != 0) {
     engine::log("cbCheckCode != 0, error");
     if (onCheckFailed_) onCheckFailed_();
     return 0;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "CardNotation.h"
+#include "ReferenceHintSearch.h"
 #include "logic/CGameLogic.h"
 
 namespace {
@@ -226,6 +228,74 @@ TEST(CHintSearch, RandomDealsStayInBoundsAndBeatTheTurn) {
   }
   EXPECT_LE(maxCount, MAX_HINT_COUNT);
   EXPECT_LE(maxBytes, MAX_HINT_CARDS);
+}
+
+// The search gives exactly the lists of the plain search kept in the tests, over seeded random
+// hands (dealt in random order; now and then with repeated or non-card bytes) against turns of
+// every type (answers found in other hands, four with wings, random and unsorted selections),
+// with and without the equal-top flag.
+TEST(CHintSearch, SameListsAsThePlainSearch) {
+  std::vector<std::vector<BYTE>> lowest;
+  for (const char* text : {"3", "33", "333", "3334", "33344", "34567", "3456789T", "334455",
+                           "33445566", "333444", "33344456", "3334445566", "333444555 678",
+                           "3333", "Xx"}) {
+    lowest.push_back(cards::Sorted(text));
+  }
+  std::mt19937 rng(5150);
+  std::vector<BYTE> deck(CGameLogic::m_cbCardData, CGameLogic::m_cbCardData + 54);
+  auto deal = [&](size_t n) {
+    std::shuffle(deck.begin(), deck.end(), rng);
+    return std::vector<BYTE>(deck.begin(), deck.begin() + n);
+  };
+  ReferenceHintSearch reference;
+  auto randomTurn = [&]() -> std::vector<BYTE> {
+    switch (rng() % 8) {
+      case 0: return {};
+      case 1: return deal(1 + rng() % 8);  // unsorted, mostly no type
+      case 2: {  // four with two singles or two pairs
+        std::string ranks = "3456789TJQKA2";
+        std::shuffle(ranks.begin(), ranks.end(), rng);
+        const size_t wing = 1 + rng() % 2;
+        return cards::Sorted(std::string(4, ranks[0]) + std::string(wing, ranks[1]) +
+                             std::string(wing, ranks[2]));
+      }
+      default: {  // an answer of another hand to a lowest turn of some type
+        const std::vector<BYTE>& low = lowest[rng() % lowest.size()];
+        const std::vector<BYTE> other = deal(20);
+        tagAllCanOutCard answers;
+        reference.Search(other.data(), 20, low.data(), BYTE(low.size()), answers, false);
+        if (answers.cbCardTypeCount == 0) return low;
+        const int pick = int(rng() % answers.cbCardTypeCount);
+        int at = 0;
+        for (int i = 0; i < pick; ++i) at += answers.cbEachHandCardCount[i];
+        return std::vector<BYTE>(answers.cbCardData + at,
+                                 answers.cbCardData + at + answers.cbEachHandCardCount[pick]);
+      }
+    }
+  };
+  int typed[CT_Missile + 1] = {};
+  for (int round = 0; round < 100000; ++round) {
+    std::vector<BYTE> hand = deal(rng() % 21);
+    if (round % 10 == 0 && !hand.empty()) {
+      hand[rng() % hand.size()] = round % 20 == 0 ? BYTE(rng()) : hand[0];  // odd bytes too
+    }
+    const std::vector<BYTE> turn = randomTurn();
+    const bool equalTop = rng() % 4 == 0;
+    ++typed[ReferenceHintSearch::GetCardType(turn.data(), BYTE(turn.size()))];
+
+    tagAllCanOutCard expected, got;
+    const bool expectedOk = reference.Search(hand.data(), BYTE(hand.size()), turn.data(),
+                                             BYTE(turn.size()), expected, equalTop);
+    std::memset(&got, 0xA5, sizeof got);
+    const bool ok = L().SearchAllOutCard(hand.data(), BYTE(hand.size()), turn.data(),
+                                         BYTE(turn.size()), got, equalTop);
+    ASSERT_EQ(ok, expectedOk) << cards::Show(hand) << " / " << cards::Show(turn);
+    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+        << cards::Show(hand) << " / " << cards::Show(turn) << " equalTop " << equalTop;
+  }
+  for (int type = CT_Invalid; type <= CT_Missile; ++type) {
+    EXPECT_GT(typed[type], 200) << "too few turns of type " << type;
+  }
 }
 
 }  // namespace

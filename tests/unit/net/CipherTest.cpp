@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "ReferenceCipher.h"
 #include "TestPeer.h"
 #include "base/net/CNetCrypto.h"
 #include "base/net/CNetMsg.h"
@@ -143,4 +144,58 @@ TEST(CipherTest, DamagedPacketFailsItsCheck) {
     EXPECT_EQ(client.CrevasseBuffer(buf.data(), n), 0) << target;
     EXPECT_EQ(failures, 1) << target;
   }
+}
+
+// The fast cipher leaves exactly the bytes of the plain byte-by-byte one, over a long seeded
+// conversation in both directions: whole buffers (padding and the bytes after it included),
+// returned lengths and keys, with refused packets (too short, no room) mixed in.
+TEST(CipherTest, SameBytesAsThePlainCipherOverManyRandomPackets) {
+  constexpr uint32_t kKey = 0x1234ABCDu;
+  CNetCrypto client(CNetCrypto::Role::Client), server(CNetCrypto::Role::Server);
+  client.SetKeySource([]() -> uint32_t { return kKey; });
+  ReferenceCipher refClient(ReferenceCipher::Role::Client, kKey);
+  ReferenceCipher refServer(ReferenceCipher::Role::Server, kKey);
+
+  std::mt19937 random(15);
+  int refused = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const bool fromClient = i == 0 || random() % 2 == 0;
+    // Mostly real sizes up to a little over 1 KB; now and then one that must be refused.
+    unsigned short len = static_cast<unsigned short>(8 + random() % 1100);
+    unsigned short capacity = static_cast<unsigned short>(len + 8 + random() % 32);
+    switch (random() % 64) {
+      case 0: len = static_cast<unsigned short>(random() % 8); break;
+      case 1: capacity = static_cast<unsigned short>(len + 8 - 1 - random() % 4); break;
+      case 2: capacity = static_cast<unsigned short>(len + 8); break;
+      default: break;
+    }
+    Bytes fast(capacity);
+    for (auto& b : fast) b = static_cast<uint8_t>(random());
+    Bytes slow(fast);
+    const Bytes original(fast);
+
+    CNetCrypto& sender = fromClient ? client : server;
+    ReferenceCipher& refSender = fromClient ? refClient : refServer;
+    const unsigned short n = sender.EncryptBuffer(fast.data(), len, capacity);
+    ASSERT_EQ(n, refSender.EncryptBuffer(slow.data(), len, capacity)) << i;
+    ASSERT_EQ(fast, slow) << "enciphered bytes differ at packet " << i;
+    ASSERT_EQ(sender.sendKey(), refSender.sendKey()) << i;
+    if (n == 0) {
+      ++refused;
+      continue;
+    }
+
+    CNetCrypto& receiver = fromClient ? server : client;
+    ReferenceCipher& refReceiver = fromClient ? refServer : refClient;
+    fast.resize(n + 3);
+    slow.resize(n + 3);
+    const unsigned short m = receiver.CrevasseBuffer(fast.data(), n);
+    ASSERT_EQ(m, refReceiver.CrevasseBuffer(slow.data(), n)) << i;
+    ASSERT_EQ(fast, slow) << "deciphered bytes differ at packet " << i;
+    ASSERT_EQ(m, len) << i;
+    ASSERT_TRUE(std::equal(original.begin() + 4, original.begin() + len, fast.begin() + 4)) << i;
+    ASSERT_EQ(receiver.recvKey(), refReceiver.recvKey()) << i;
+    ASSERT_EQ(receiver.recvKey(), sender.sendKey()) << i;
+  }
+  EXPECT_GT(refused, 200);  // the refusal paths were walked too
 }
