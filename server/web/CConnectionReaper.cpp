@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -28,6 +29,20 @@ int acceptedPort(int fd) {
   if (local.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
   if (local.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
   return 0;
+}
+
+// "socket:[<inode>]" is what a socket's entry in /proc/self/fd links to.
+bool socketLinkInode(int number, ino_t& inode) {
+  char path[64];
+  char link[64];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", number);
+  const ssize_t n = readlink(path, link, sizeof link - 1);
+  if (n <= 0) return false;
+  link[n] = '\0';
+  unsigned long long value = 0;
+  if (std::sscanf(link, "socket:[%llu]", &value) != 1) return false;
+  inode = static_cast<ino_t>(value);
+  return true;
 }
 
 bool socketInode(int fd, ino_t& inode) {
@@ -86,12 +101,16 @@ void CConnectionReaper::sweep(std::chrono::steady_clock::time_point now) {
     char* end = nullptr;
     const long number = std::strtol(entry->d_name, &end, 10);
     if (end == entry->d_name || *end != '\0' || number == own) continue;
+    // Only sockets are duplicated: closing a duplicate of a file would drop the process's
+    // record locks on it (the store's database).
+    ino_t linked = 0;
+    if (!socketLinkInode(static_cast<int>(number), linked)) continue;
     // A descriptor of our own for the socket: the number may be closed and reused at any
     // time, the duplicate stays this socket until we close it.
     const int fd = fcntl(static_cast<int>(number), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) continue;
     ino_t inode = 0;
-    if (socketInode(fd, inode) && acceptedPort(fd) == port_) {
+    if (socketInode(fd, inode) && inode == linked && acceptedPort(fd) == port_) {
       present.insert(inode);
       Seen& seen = seen_.emplace(inode, Seen{now}).first->second;
       if (!seen.cut && now - seen.first > limit_) {

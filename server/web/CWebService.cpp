@@ -62,9 +62,11 @@ bool CWebService::start(const std::string& host, int port) {
   server->new_task_queue = [workers] { return new CGrowingThreadPool(workers); };
   // Address reuse only: the library's default also sets port sharing, which would let a
   // second server bind a port that is already in use and split its requests.
-  server->set_socket_options([](socket_t sock) {
+  socket_t listening = INVALID_SOCKET;
+  server->set_socket_options([&listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
   });
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
     const std::string action = req.matches.size() > 1 ? req.matches[1].str() : std::string();
@@ -106,6 +108,10 @@ bool CWebService::start(const std::string& host, int port) {
     engine::log("ddz-server web: cannot bind %s:%d", host.c_str(), port);
     return false;
   }
+  // The library listens with a backlog of 5: a burst of connections would wait for SYN
+  // retransmissions, a second and more, before they are even accepted. Listening again
+  // on the bound socket raises the backlog.
+  if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
   port_ = bound;
   reaper_.start(port_, std::chrono::milliseconds(limits_.connectionLimitMs));
   server_ = std::move(server);

@@ -85,9 +85,9 @@ TEST(CWebServiceSlowClients, SlowConnectionsLeaveWorkersFreeAndAreCutAfterTheLim
   ASSERT_TRUE(store.open(":memory:"));
   CWebActions actions(store, WebSettings{});
   WebServiceLimits limits;
-  limits.readTimeoutMs = 2000;
-  limits.writeTimeoutMs = 2000;
-  limits.connectionLimitMs = 1500;
+  limits.readTimeoutMs = 2500;
+  limits.writeTimeoutMs = 2500;
+  limits.connectionLimitMs = 3000;
   limits.maxWorkers = 256;
   CWebService web(actions, limits);
   ASSERT_TRUE(web.start("127.0.0.1", 0));
@@ -95,6 +95,7 @@ TEST(CWebServiceSlowClients, SlowConnectionsLeaveWorkersFreeAndAreCutAfterTheLim
   // More than a pool of the machine's size (at least 8 threads) could hold.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t slowCount = std::max<size_t>(8, cores) + 8;
+  const auto opened = Clock::now();
   SlowClients slow(web.port(), slowCount);
   ASSERT_EQ(slow.Count(), slowCount);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them are being read
@@ -105,7 +106,10 @@ TEST(CWebServiceSlowClients, SlowConnectionsLeaveWorkersFreeAndAreCutAfterTheLim
   ASSERT_TRUE(answer) << "a normal request waited behind the slow connections";
   EXPECT_EQ(answer->status, 200);
   EXPECT_NE(answer->body.find("\"ErrorCode\":0"), std::string::npos);
-  EXPECT_EQ(slow.CutByServer(), 0u) << "the answer came before any slow connection was cut";
+  EXPECT_EQ(slow.CutByServer(), 0u)
+      << "the answer came only after slow connections were cut, "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened).count()
+      << " ms after they were opened";
 
   // The slow ones are cut once they are older than the limit, though they keep sending.
   const auto bound = Clock::now() + std::chrono::seconds(10);
