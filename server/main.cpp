@@ -33,6 +33,8 @@ struct Options {
   int robots = 2;
   int robotDelayMs = 600;
   int turnTimeoutS = 20;
+  int readyTimeoutMs = -1;  // -1: the services' default
+  int tablesPerRoom = -1;   // -1: the services' default
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
@@ -45,10 +47,13 @@ struct Options {
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
+    "                  [--ready-timeout-ms N] [--tables-per-room N]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
+    "  --ready-timeout-ms: a seated player who is not ready this long leaves the table\n"
+    "                (0: never; default 20000, above the client's own 15 s)\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
     "                connections, testsetdeal?userID=N&hands=H&wildcard=R&first=C\n"
     "                [&robots=bombs] fixes the next deal at that user's table\n"
@@ -106,6 +111,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--robot-delay-ms") ok = parseInt(value, 0, 60000, o.robotDelayMs);
     else if (name == "--turn-timeout-s") ok = parseInt(value, 1, 3600, o.turnTimeoutS);
     else if (name == "--seed") ok = parseNumber(value, 0, 0xFFFFFFFFLL, o.seed);
+    else if (name == "--ready-timeout-ms") ok = parseInt(value, 0, 3600000, o.readyTimeoutMs);
+    else if (name == "--tables-per-room") ok = parseInt(value, 1, 1000, o.tablesPerRoom);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
     else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
     else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
@@ -209,6 +216,8 @@ int main(int argc, char** argv) {
   netOptions.maxRobots = o.robots > 0 ? std::max(o.robots, netOptions.maxRobots) : 0;
   netOptions.robotDelayMs = o.robotDelayMs;
   netOptions.turnTimeoutMs = static_cast<int64_t>(o.turnTimeoutS) * 1000;
+  if (o.readyTimeoutMs >= 0) netOptions.readyTimeoutMs = o.readyTimeoutMs;
+  if (o.tablesPerRoom > 0) netOptions.tablesPerRoom = o.tablesPerRoom;
   netOptions.seed = o.seed >= 0 ? static_cast<uint32_t>(o.seed) : std::random_device{}();
   asio::io_context io;
   ddzserver::DdzServices services(io, store, netOptions);

@@ -278,6 +278,12 @@ void CRoomService::OnSit(RoomUser& user, const uint8_t* body, size_t len) {
     SetStatus(user, user.status);
     return;
   }
+  if (std::find(waitingForSeat_.begin(), waitingForSeat_.end(), user.account.userId) !=
+      waitingForSeat_.end()) {
+    engine::log("room %u: user %u asked again for a seat while waiting for one", info_.serverId,
+                user.account.userId);
+    return;
+  }
   CRoomTable* table = nullptr;
   uint16_t chair = kNoSeat;
   if (req.wChairID == kNoSeat) {
@@ -290,7 +296,10 @@ void CRoomService::OnSit(RoomUser& user, const uint8_t* body, size_t len) {
       }
       if (table == nullptr) table = t.get();
     }
-    if (table == nullptr) return SitFailed(user, kErrRoomFull, "房间人数已满");
+    if (table == nullptr) {
+      if (TakeRobotSeat(user)) return;
+      return SitFailed(user, kErrRoomFull, "房间人数已满");
+    }
     for (uint16_t c = 0; c < 3; ++c) {
       if (table->ChairFree(c)) {
         chair = c;
@@ -300,12 +309,64 @@ void CRoomService::OnSit(RoomUser& user, const uint8_t* body, size_t len) {
   } else {
     table = Table(req.wTableID);
     if (table == nullptr || req.wChairID > 2) return SitFailed(user, kErrInvalid, "参数错误");
-    if (!table->ChairFree(req.wChairID) || table->Playing()) {
-      return SitFailed(user, kErrSeatTaken, "该座位已有玩家");
-    }
+    if (table->Playing()) return SitFailed(user, kErrSeatTaken, "该座位已有玩家");
+    RoomUser* holder = User(table->UserAt(req.wChairID));
+    if (holder != nullptr && holder->Robot()) table->ReleaseRobot(req.wChairID);
+    if (!table->ChairFree(req.wChairID)) return SitFailed(user, kErrSeatTaken, "该座位已有玩家");
     chair = req.wChairID;
   }
   table->Seat(user, chair);
+}
+
+bool CRoomService::TakeRobotSeat(RoomUser& user) {
+  for (const auto& t : tables_) {
+    if (t->Playing()) continue;
+    const uint16_t chair = t->RobotChair();
+    if (chair == kNoSeat) continue;
+    engine::log("room %u table %u: the robot at chair %u gives way to user %u", info_.serverId,
+                t->Id(), chair, user.account.userId);
+    t->ReleaseRobot(chair);
+    t->Seat(user, chair);
+    return true;
+  }
+  if (static_cast<int>(waitingForSeat_.size()) >= RobotChairsInRunningHands()) return false;
+  waitingForSeat_.push_back(user.account.userId);
+  engine::log("room %u: user %u waits for a robot's chair (%zu waiting)", info_.serverId,
+              user.account.userId, waitingForSeat_.size());
+  return true;
+}
+
+int CRoomService::RobotChairsInRunningHands() const {
+  int n = 0;
+  for (const auto& t : tables_) {
+    if (!t->Playing()) continue;
+    for (uint16_t c = 0; c < 3; ++c) {
+      auto it = users_.find(t->UserAt(c));
+      if (it != users_.end() && it->second.Robot()) ++n;
+    }
+  }
+  return n;
+}
+
+void CRoomService::SeatWaitingPeople(CRoomTable& table) {
+  while (!waitingForSeat_.empty() && !table.Playing()) {
+    uint16_t chair = kNoSeat;
+    for (uint16_t c = 0; c < 3 && chair == kNoSeat; ++c) {
+      if (table.ChairFree(c)) chair = c;
+    }
+    if (chair == kNoSeat) chair = table.RobotChair();
+    if (chair == kNoSeat) return;
+    const uint32_t id = waitingForSeat_.front();
+    waitingForSeat_.pop_front();
+    RoomUser* person = User(id);
+    if (person == nullptr || person->Seated() || !person->Connected()) continue;
+    if (!table.ChairFree(chair)) {
+      engine::log("room %u table %u: the robot at chair %u gives way to user %u", info_.serverId,
+                  table.Id(), chair, id);
+      table.ReleaseRobot(chair);
+    }
+    table.Seat(*person, chair);
+  }
 }
 
 void CRoomService::OnStandUp(RoomUser& user) {
@@ -367,6 +428,8 @@ RoomUser* CRoomService::SummonRobot() {
 void CRoomService::RemoveUser(uint32_t userId) {
   auto it = users_.find(userId);
   if (it == users_.end()) return;
+  waitingForSeat_.erase(std::remove(waitingForSeat_.begin(), waitingForSeat_.end(), userId),
+                        waitingForSeat_.end());
   if (it->second.Robot()) {
     idleRobots_.push_back(it->second.account);
     --robotsInUse_;

@@ -2,6 +2,8 @@
 // users with their seats and statuses, table statuses, sitting anywhere or at a chosen
 // seat, leaving, the frame messages of a table, and the restore of a returning player.
 // Its tables (CRoomTable) run the games; robots are users of the room without a session.
+// A person comes before a robot: one who finds no free chair takes a robot's chair between
+// hands, or waits for the end of a hand at which robots hold chairs.
 //
 // Threads: the io_context thread only.
 #pragma once
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +65,9 @@ class CRoomService {
   // A robot account of the room, announced to everybody; null when the store fails.
   RoomUser* SummonRobot();
   void RemoveUser(uint32_t userId);
+  // Seats the people waiting for a chair at `table`, between hands: at its free chairs,
+  // then at the chairs of its robots, which leave.
+  void SeatWaitingPeople(CRoomTable& table);
   int64_t Now() const;
   asio::io_context& Io() { return io_; }
   CServerStore& Store() { return store_; }
@@ -73,6 +79,11 @@ class CRoomService {
   void OnSit(RoomUser& user, const uint8_t* body, size_t len);
   void OnStandUp(RoomUser& user);
   void SitFailed(RoomUser& user, uint16_t code, const char* utf8Text);
+  // Where a person who sits anywhere goes when no chair is free: a robot's chair at a table
+  // between hands (the robot leaves), else the queue when robots hold chairs in running
+  // hands. False when the room is full of people.
+  bool TakeRobotSeat(RoomUser& user);
+  int RobotChairsInRunningHands() const;
   void SendUserCome(CServerSession& to, const RoomUser& user);
   void LogonError(CServerSession& session, int32_t code, const char* utf8Text);
 
@@ -85,6 +96,7 @@ class CRoomService {
   std::map<uint32_t, RoomUser> users_;
   std::vector<std::unique_ptr<CRoomTable>> tables_;
   std::vector<AccountRecord> idleRobots_;
+  std::deque<uint32_t> waitingForSeat_;  // people, in the order they asked
   int robotsMade_ = 0;
   int& robotsInUse_;  // shared by every room, capped by ServicesOptions::maxRobots
   FixedDealSource fixedDeals_;

@@ -12,7 +12,8 @@ CRoomTable::CRoomTable(CRoomService& room, uint16_t tableId, const TableConfig& 
       id_(tableId),
       game_(config, *this),
       gameTimer_(room.Io()),
-      robotTimer_(room.Io()) {}
+      robotTimer_(room.Io()),
+      readyTimer_(room.Io()) {}
 
 int CRoomTable::FreeChairs() const {
   return static_cast<int>(std::count(chairs_, chairs_ + 3, 0u));
@@ -27,6 +28,14 @@ int CRoomTable::ConnectedHumans() const {
   return n;
 }
 
+uint16_t CRoomTable::RobotChair() const {
+  for (uint16_t c = 0; c < 3; ++c) {
+    RoomUser* user = chairs_[c] != 0 ? room_.User(chairs_[c]) : nullptr;
+    if (user != nullptr && user->Robot()) return c;
+  }
+  return kNoSeat;
+}
+
 void CRoomTable::Seat(RoomUser& user, uint16_t chair) {
   chairs_[chair] = user.account.userId;
   user.table = id_;
@@ -34,6 +43,7 @@ void CRoomTable::Seat(RoomUser& user, uint16_t chair) {
   room_.SetStatus(user, kStatusSeated);
   engine::log("room %u table %u: user %u sat at chair %u", room_.Info().serverId, id_,
               user.account.userId, chair);
+  if (!user.Robot()) AwaitReady(chair);
   ScheduleRobots();
 }
 
@@ -46,14 +56,61 @@ void CRoomTable::StandUp(RoomUser& user) {
   if (ConnectedHumans() == 0) {
     for (uint16_t c = 0; c < 3; ++c) {
       RoomUser* other = chairs_[c] != 0 ? room_.User(chairs_[c]) : nullptr;
-      if (other == nullptr || !other->Robot()) continue;
-      const uint32_t id = other->account.userId;
-      chairs_[c] = 0;
-      room_.SetStatus(*other, kStatusFree);
-      room_.RemoveUser(id);
+      if (other != nullptr && other->Robot()) ReleaseRobot(c);
     }
     robotTimer_.cancel();
+    readyTimer_.cancel();
   }
+  if (!user.Robot()) room_.SeatWaitingPeople(*this);
+}
+
+void CRoomTable::ReleaseRobot(uint16_t chair) {
+  RoomUser* robot = chair < 3 && chairs_[chair] != 0 ? room_.User(chairs_[chair]) : nullptr;
+  if (robot == nullptr || !robot->Robot() || game_.HandRunning()) return;
+  const uint32_t id = robot->account.userId;
+  chairs_[chair] = 0;
+  room_.SetStatus(*robot, kStatusFree);
+  room_.RemoveUser(id);
+}
+
+void CRoomTable::AwaitReady(uint16_t chair) {
+  awaitingReadySince_[chair] = room_.Now();
+  ArmReadyTimer();
+}
+
+void CRoomTable::ArmReadyTimer() {
+  const int64_t timeout = room_.Options().readyTimeoutMs;
+  int64_t deadline = -1;
+  for (uint16_t c = 0; c < 3 && timeout > 0 && !game_.HandRunning(); ++c) {
+    RoomUser* user = chairs_[c] != 0 ? room_.User(chairs_[c]) : nullptr;
+    if (user == nullptr || user->Robot() || user->status != kStatusSeated) continue;
+    const int64_t due = awaitingReadySince_[c] + timeout;
+    if (deadline < 0 || due < deadline) deadline = due;
+  }
+  if (deadline < 0) {
+    readyTimer_.cancel();
+    return;
+  }
+  readyTimer_.expires_after(std::chrono::milliseconds(std::max<int64_t>(0, deadline - room_.Now())));
+  readyTimer_.async_wait([this, alive = std::weak_ptr<char>(alive_)](const asio::error_code& ec) {
+    if (!ec && !alive.expired()) StandUpLateReadiers();
+  });
+}
+
+void CRoomTable::StandUpLateReadiers() {
+  if (game_.HandRunning()) return;
+  const int64_t now = room_.Now();
+  for (uint16_t c = 0; c < 3; ++c) {
+    RoomUser* user = chairs_[c] != 0 ? room_.User(chairs_[c]) : nullptr;
+    if (user == nullptr || user->Robot() || user->status != kStatusSeated) continue;
+    if (now - awaitingReadySince_[c] < room_.Options().readyTimeoutMs) continue;
+    engine::log("room %u table %u: user %u did not say ready within %lld ms and leaves chair %u",
+                room_.Info().serverId, id_, user->account.userId,
+                static_cast<long long>(room_.Options().readyTimeoutMs), c);
+    StandUp(*user);
+  }
+  ArmReadyTimer();
+  if (ConnectedHumans() > 0) ScheduleRobots();
 }
 
 void CRoomTable::OnReady(RoomUser& user) {
@@ -165,6 +222,7 @@ void CRoomTable::TryStart() {
     engine::log("room %u table %u: the hand could not start", room_.Info().serverId, id_);
     return;
   }
+  readyTimer_.cancel();
   room_.BroadcastTableStatus(*this);
   engine::log("room %u table %u: hand %u dealt", room_.Info().serverId, id_, game_.HandsDealt());
   ArmGameTimer();
@@ -251,6 +309,7 @@ void CRoomTable::AfterHand() {
     if (user == nullptr) continue;
     if (user->Robot() || user->Connected()) {
       room_.SetStatus(*user, kStatusSeated);
+      if (!user->Robot()) awaitingReadySince_[c] = room_.Now();
     } else {
       // A person who dropped during the hand loses the seat now that it is over.
       const uint32_t id = user->account.userId;
@@ -258,6 +317,9 @@ void CRoomTable::AfterHand() {
       room_.RemoveUser(id);
     }
   }
+  // People waiting in the room take the robots' chairs before the next hand.
+  room_.SeatWaitingPeople(*this);
+  ArmReadyTimer();
   if (ConnectedHumans() > 0) ScheduleRobots();
 }
 

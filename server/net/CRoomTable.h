@@ -1,6 +1,8 @@
 // One table of a room: its three seats, the table game of server/game it runs, the asio
 // timers that drive the game's deadlines and the robots that fill the free seats, and the
 // booking of each settled hand (wealth through the hand ledger, score messages, statuses).
+// Between hands it stands up a person who does not say "ready" in time, so that the others
+// are not held at a table that never starts.
 //
 // Threads: the io_context thread only.
 #pragma once
@@ -31,12 +33,18 @@ class CRoomTable : public ITableSink {
   int FreeChairs() const;
   int ConnectedHumans() const;
   uint32_t UserAt(uint16_t chair) const { return chair < 3 ? chairs_[chair] : 0; }
+  // The first chair a robot holds, or kNoSeat.
+  uint16_t RobotChair() const;
   const CLandlordTable& Game() const { return game_; }
 
   // Seats the user at a free chair and calls the robots when the table needs them.
   void Seat(RoomUser& user, uint16_t chair);
-  // Frees the user's chair; only between hands.
+  // Frees the user's chair; only between hands. A freed chair goes to a person waiting in
+  // the room before any robot is called.
   void StandUp(RoomUser& user);
+  // The robot at `chair` leaves the table and the room so that a person can sit there;
+  // only between hands.
+  void ReleaseRobot(uint16_t chair);
   void OnReady(RoomUser& user);
   void OnGameMessage(RoomUser& user, uint16_t sub, const uint8_t* body, size_t len);
   void OnRestoreRequest(RoomUser& user);
@@ -53,6 +61,10 @@ class CRoomTable : public ITableSink {
  private:
   void ArmGameTimer();
   void ScheduleRobots();
+  // Arms the ready timer for the earliest deadline of a seated, not yet ready person.
+  void ArmReadyTimer();
+  void StandUpLateReadiers();
+  void AwaitReady(uint16_t chair);
   void RobotStep();
   void TryStart();
   void Settle(const HandResult& result);
@@ -63,10 +75,13 @@ class CRoomTable : public ITableSink {
   CLandlordTable game_;
   asio::steady_timer gameTimer_;
   asio::steady_timer robotTimer_;
+  asio::steady_timer readyTimer_;
   // A wait that has already completed stays queued when its timer is destroyed, and would
   // then run on a freed table: every handler checks this token first.
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint32_t chairs_[3] = {0, 0, 0};
+  // When each chair's person was last asked to say "ready" (room time, ms).
+  int64_t awaitingReadySince_[3] = {0, 0, 0};
 };
 
 }  // namespace ddzserver

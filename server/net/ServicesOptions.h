@@ -15,6 +15,10 @@ struct ServicesOptions {
   int maxRobots = 1000;        // robots seated at once in the whole server
   int64_t robotDelayMs = 1000;  // a robot's thinking time, also before it sits or is ready
   int64_t turnTimeoutMs = 17000;  // a person's turn before the server plays for them
+  // A seated person who has not said "ready" within this long leaves the table, so the
+  // others get a new partner. The client offers "ready" 5 s after a hand and leaves by
+  // itself 10 s later; the server waits 5 s more. 0: wait for ever.
+  int64_t readyTimeoutMs = 20000;
   uint32_t seed = 1;  // the seed of the first table; each table derives its own from it
 
   int tablesPerRoom = 30;

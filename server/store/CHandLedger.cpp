@@ -126,4 +126,26 @@ int CHandLedger::handsSince(std::uint32_t userId, std::int64_t since) {
   return s.stepRow() ? static_cast<int>(s.columnInt(0)) : 0;
 }
 
+std::vector<ScoreStanding> CHandLedger::topScores(int limit) {
+  CSqliteDatabase& db = store_.database();
+  std::lock_guard<std::mutex> lock(db.mutex());
+  SqliteStatement s(db,
+                    "SELECT a.user_id, a.nickname, a.face_id, a.credit, SUM(c.score) AS total "
+                    "FROM accounts a JOIN hand_chairs c ON c.user_id = a.user_id "
+                    "WHERE a.robot = 0 GROUP BY a.user_id "
+                    "ORDER BY total DESC, a.user_id ASC LIMIT ?1");
+  s.bind(1, static_cast<std::int64_t>(limit < 0 ? 0 : limit));
+  std::vector<ScoreStanding> out;
+  while (s.stepRow()) {
+    ScoreStanding r;
+    r.userId = static_cast<std::uint32_t>(s.columnInt(0));
+    r.nickname = s.columnText(1);
+    r.faceId = static_cast<std::uint16_t>(s.columnInt(2));
+    r.credit = s.columnInt(3);
+    r.score = s.columnInt(4);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
 }  // namespace ddzserver

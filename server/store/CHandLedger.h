@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "server/store/CServerStore.h"
@@ -22,6 +23,16 @@ enum class SettleOutcome {
 
 const char* toString(SettleOutcome outcome);
 
+// A person's place in the score ranking: the sum of the scores of all the hands settled
+// for them.
+struct ScoreStanding {
+  std::uint32_t userId = 0;
+  std::string nickname;
+  std::uint16_t faceId = 0;
+  std::int64_t credit = 0;
+  std::int64_t score = 0;
+};
+
 class CHandLedger {
  public:
   explicit CHandLedger(CServerStore& store) : store_(store) {}
@@ -35,6 +46,9 @@ class CHandLedger {
   std::vector<HandRecord> recentHands(std::uint32_t userId, int limit);
   // Hands the user played at or after `since` (seconds since 1970).
   int handsSince(std::uint32_t userId, std::int64_t since);
+  // The people (no robots) with settled hands, highest total score first; equal totals in
+  // the order of the accounts' creation, so the order only changes when a score does.
+  std::vector<ScoreStanding> topScores(int limit);
 
  private:
   CServerStore& store_;

@@ -342,24 +342,27 @@ std::string CWebActions::wealth(std::uint32_t userId) {
       .finish();
 }
 
+// The lobby's ranking: the people with the best total score over their settled hands.
 std::string CWebActions::ranking() {
   WebJson json;
   json.member("ErrorCode", web_error::kOk);
   auto& w = json.open("Data");
   w.StartArray();
   int rank = 0;
-  for (const AccountRecord& a : store_.topByCredit(kRankingSize)) {
+  for (const ScoreStanding& s : hands_.topScores(kRankingSize)) {
     w.StartObject();
     w.Key("Rank");
     w.Int(++rank);
     w.Key("FaceID");
-    w.Int(a.faceId);
+    w.Int(s.faceId);
     w.Key("NickName");
-    w.String(a.nickname.c_str());
+    w.String(s.nickname.c_str());
     w.Key("Info");
-    w.String(std::to_string(a.credit).c_str());
+    w.String(std::to_string(s.score).c_str());
+    w.Key("Score");
+    w.Int64(s.score);
     w.Key("Credit");
-    w.Int64(a.credit);
+    w.Int64(s.credit);
     w.EndObject();
   }
   w.EndArray();

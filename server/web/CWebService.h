@@ -2,6 +2,11 @@
 // answered with the JSON of CWebActions (always HTTP 200, as the client reads the code
 // inside the answer). Runs cpp-httplib's server on a thread of its own.
 //
+// Slow clients are bounded: every read and write has a time-out, a connection is cut once
+// it has been open for longer than a limit, and workers are started as connections come
+// (up to a cap), so a few slow connections never hold the workers normal requests need.
+// Parameters that are not valid UTF-8 are refused here, before any action sees them.
+//
 // Threads: start() and stop() from the owning thread; requests run on the server's
 // worker threads.
 #pragma once
@@ -12,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "server/web/CConnectionReaper.h"
 #include "server/web/CWebActions.h"
 
 namespace httplib {
@@ -20,9 +26,16 @@ class Server;
 
 namespace ddzserver {
 
+struct WebServiceLimits {
+  int readTimeoutMs = 5000;    // one read of a request (and the wait for the next one)
+  int writeTimeoutMs = 5000;   // one write of an answer
+  int connectionLimitMs = 15000;  // a connection open longer than this is cut
+  int maxWorkers = 256;        // connections served at once; more wait in order
+};
+
 class CWebService {
  public:
-  explicit CWebService(CWebActions& actions);
+  explicit CWebService(CWebActions& actions, WebServiceLimits limits = {});
   ~CWebService();
   CWebService(const CWebService&) = delete;
   CWebService& operator=(const CWebService&) = delete;
@@ -40,7 +53,9 @@ class CWebService {
 
  private:
   CWebActions& actions_;
+  WebServiceLimits limits_;
   std::string voicePackFolder_;
+  CConnectionReaper reaper_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;

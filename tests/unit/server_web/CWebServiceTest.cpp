@@ -5,8 +5,12 @@
 #include <rapidjson/document.h>
 
 #include <ctime>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "server/store/CHandLedger.h"
+#include "server/web/WebText.h"
 
 namespace {
 
@@ -229,19 +233,101 @@ TEST_F(CWebServiceTest, LobbyActions) {
     EXPECT_TRUE(d["Data"].IsArray()) << action;
   }
 
-  ASSERT_TRUE(store.addCredit(other.userId, 30));
   ASSERT_TRUE(store.addCredit(player.userId, 10));
-  rapidjson::Document rank = get("querylotteryranking", q + "&channelID=5");
-  ASSERT_EQ(code(rank), 0);
-  ASSERT_EQ(rank["Data"].Size(), 2u);
-  EXPECT_EQ(rank["Data"][0]["Rank"].GetInt(), 1);
-  EXPECT_STREQ(rank["Data"][0]["NickName"].GetString(), "Runner");
-  EXPECT_EQ(rank["Data"][0]["FaceID"].GetInt(), 6);
-  EXPECT_EQ(rank["Data"][1]["Rank"].GetInt(), 2);
-  EXPECT_EQ(rank["Data"][1]["Credit"].GetInt(), 10);
   rapidjson::Document credit = get("querycreditinfo", q);
   ASSERT_EQ(code(credit), 0);
   EXPECT_EQ(credit["Data"].GetInt(), 10);
+}
+
+// The lobby's ranking orders people by the total score of their settled hands; equal
+// totals keep the order of the accounts, robots and people without hands are not listed.
+TEST_F(CWebServiceTest, RankingOrdersPeopleByTheirStoredScores) {
+  AccountRecord third, fourth, idle;
+  ASSERT_EQ(store.registerAccount({"User_W3", "Third", 0, 7, kDigest}, &third),
+            RegisterOutcome::Created);
+  ASSERT_EQ(store.registerAccount({"User_W4", "Fourth", 0, 8, kDigest}, &fourth),
+            RegisterOutcome::Created);
+  ASSERT_EQ(store.registerAccount({"User_W5", "Idle", 0, 9, kDigest}, &idle),
+            RegisterOutcome::Created);
+  auto robot = store.ensureRobot("robot_rank", "Robot", 1);
+  ASSERT_TRUE(robot);
+  CHandLedger ledger(store);
+  auto hand = [&](std::vector<std::pair<std::uint32_t, std::int64_t>> scores) {
+    HandSettlement h;
+    std::uint16_t chair = 0;
+    for (const auto& [user, score] : scores) h.chairs.push_back({chair++, user, score, score > 0});
+    ASSERT_EQ(ledger.settle(h), SettleOutcome::Ok);
+  };
+  hand({{other.userId, 60}, {player.userId, -30}, {third.userId, -30}});
+  hand({{other.userId, -20}, {player.userId, 40}, {fourth.userId, -20}});
+  hand({{fourth.userId, 30}, {third.userId, -10}, {robot->userId, -20}});
+  hand({{robot->userId, 500}, {third.userId, -250}, {player.userId, -250}});
+  ASSERT_TRUE(store.addCredit(third.userId, 99));  // credit does not rank
+
+  // Totals: other 40, fourth 10, third -290, player -240.
+  rapidjson::Document rank = get("querylotteryranking", userQuery(player, kDigest) + "&channelID=5");
+  ASSERT_EQ(code(rank), 0);
+  struct Row {
+    const char* nickname;
+    const char* info;
+    int face;
+  } expected[] = {{"Runner", "40", 6}, {"Fourth", "10", 8}, {"Walker", "-240", 5},
+                  {"Third", "-290", 7}};
+  ASSERT_EQ(rank["Data"].Size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const auto& row = rank["Data"][static_cast<rapidjson::SizeType>(i)];
+    EXPECT_EQ(row["Rank"].GetInt(), static_cast<int>(i) + 1);
+    EXPECT_STREQ(row["NickName"].GetString(), expected[i].nickname) << i;
+    EXPECT_STREQ(row["Info"].GetString(), expected[i].info) << i;
+    EXPECT_EQ(row["FaceID"].GetInt(), expected[i].face) << i;
+  }
+
+  // A tie keeps the order of the accounts, whatever else changes.
+  hand({{player.userId, 250}, {third.userId, 0}, {other.userId, -250}});  // player 10, other -210
+  ASSERT_TRUE(store.addGold(fourth.userId, 100000));
+  rank = get("querylotteryranking", userQuery(player, kDigest));
+  ASSERT_GE(rank["Data"].Size(), 2u);
+  EXPECT_STREQ(rank["Data"][0]["NickName"].GetString(), "Walker");
+  EXPECT_STREQ(rank["Data"][1]["NickName"].GetString(), "Fourth");
+  EXPECT_STREQ(rank["Data"][0]["Info"].GetString(), "10");
+}
+
+// Parameters that are not UTF-8 are refused before any action: never echoed into an
+// answer, never stored.
+TEST_F(CWebServiceTest, ParametersThatAreNotUtf8AreRefused) {
+  const std::string q = userQuery(player, kDigest);
+  struct Case {
+    const char* action;
+    std::string query;
+  } cases[] = {
+      {"CheckVersion", "version=1.0%FF&channelID=5"},
+      {"CheckVersion", "version=%C0%AF&channelID=5"},  // an overlong "/"
+      {"setrecommenderinfo", q + "&kindid=203&recommenderID=%FF%FE"},
+      {"setrecommenderinfo", q + "&kindid=203&recommenderID=%ED%A0%80"},  // a surrogate
+      {"setrecommenderinfo", q + "&kindid=203&recommender%FF=7"},
+  };
+  for (const Case& c : cases) {
+    httplib::Client client("127.0.0.1", web.port());
+    auto res = client.Get(("/api/" + std::string(c.action) + "?" + c.query).c_str());
+    ASSERT_TRUE(res) << c.query;
+    EXPECT_TRUE(IsValidUtf8(res->body)) << c.query;
+    rapidjson::Document d;
+    d.Parse(res->body.c_str());
+    EXPECT_EQ(code(d), web_error::kBadParameters) << c.query;
+  }
+  // The same as a form body.
+  EXPECT_EQ(code(post("CheckVersion", "version=%FF%FE")), web_error::kBadParameters);
+
+  auto storedRecommender = [&] {
+    SqliteStatement s(store.database(), "SELECT recommender FROM accounts WHERE user_id = ?1");
+    s.bind(1, static_cast<std::int64_t>(player.userId));
+    return s.stepRow() ? s.columnText(0) : std::string("?");
+  };
+  EXPECT_EQ(storedRecommender(), "");
+  // Chinese text is UTF-8 and passes.
+  EXPECT_EQ(code(get("setrecommenderinfo", q + "&kindid=203&recommenderID=%E6%8E%A8%E8%8D%90")), 0);
+  EXPECT_EQ(storedRecommender(), "推荐");
+  EXPECT_STREQ(get("CheckVersion", "version=%E7%89%88&channelID=5")["Version"].GetString(), "版");
 }
 
 TEST(CWebServicePortTest, ABusyPortIsReportedAndTheServiceStopsCleanly) {
