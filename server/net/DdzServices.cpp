@@ -19,7 +19,8 @@ DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOpti
       acceptor_(io),
       acceptRetry_(io),
       acceptFailures_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
-      refusals_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
+      refusedInAll_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
+      refusedByAddress_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
       epoch_(std::chrono::steady_clock::now()),
       login_(store, options_, rooms, [this](uint32_t userId) { return RunningHandRoom(userId); }) {
   for (const RoomInfo& room : rooms) {
@@ -127,8 +128,8 @@ void DdzServices::OnAcceptFailed(const asio::error_code& ec) {
                                        : std::min(acceptRetryMs_ * 2, options_.acceptRetryMaxMs);
   uint64_t unlogged = 0;
   if (acceptFailures_.ShouldLog(unlogged)) {
-    engine::log("services: accept failed: %s (%llu more failures not logged; %zu connections "
-                "open; next try in %lld ms)",
+    engine::log("services: accept failed: %s (%llu more failures since the last line; %zu "
+                "connections open; next try in %lld ms)",
                 ec.message().c_str(), static_cast<unsigned long long>(unlogged),
                 sessions_.size(), static_cast<long long>(acceptRetryMs_));
   }
@@ -138,31 +139,36 @@ void DdzServices::OnAcceptFailed(const asio::error_code& ec) {
   });
 }
 
-const char* DdzServices::RefusalReason(const std::string& address) const {
-  if (static_cast<int>(sessions_.size()) >= options_.maxConnections)
-    return "the server's connection cap is reached";
+bool DdzServices::RefuseOverCap(asio::ip::tcp::socket& socket, const std::string& address) {
+  RepeatedLog* log = nullptr;
+  const char* reason = nullptr;
   auto it = sessionsByAddress_.find(address);
-  if (it != sessionsByAddress_.end() && it->second >= options_.maxConnectionsPerAddress)
-    return "the cap per address is reached";
-  return nullptr;
+  if (static_cast<int>(sessions_.size()) >= options_.maxConnections) {
+    log = &refusedInAll_;
+    reason = "the server's connection cap is reached";
+  } else if (it != sessionsByAddress_.end() && it->second >= options_.maxConnectionsPerAddress) {
+    log = &refusedByAddress_;
+    reason = "the cap per address is reached";
+  } else {
+    return false;
+  }
+  uint64_t unlogged = 0;
+  if (log->ShouldLog(unlogged)) {
+    engine::log("services: connection from %s refused: %s (%zu open; %llu more refused so "
+                "since the last line)",
+                address.c_str(), reason, sessions_.size(),
+                static_cast<unsigned long long>(unlogged));
+  }
+  asio::error_code ignored;
+  socket.close(ignored);
+  return true;
 }
 
 void DdzServices::OnAccepted(asio::ip::tcp::socket socket) {
   asio::error_code ec;
   const auto endpoint = socket.remote_endpoint(ec);
   const std::string address = ec ? std::string("?") : endpoint.address().to_string();
-  if (const char* reason = RefusalReason(address)) {
-    uint64_t unlogged = 0;
-    if (refusals_.ShouldLog(unlogged)) {
-      engine::log("services: connection from %s refused: %s (%zu open; %llu more refusals not "
-                  "logged)",
-                  address.c_str(), reason, sessions_.size(),
-                  static_cast<unsigned long long>(unlogged));
-    }
-    asio::error_code ignored;
-    socket.close(ignored);
-    return;
-  }
+  if (RefuseOverCap(socket, address)) return;
   socket.set_option(asio::ip::tcp::no_delay(true), ec);
   const uint32_t id = nextSessionId_++;
   auto session = std::make_shared<CServerSession>(std::move(socket), id, address, options_, *this);

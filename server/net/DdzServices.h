@@ -67,8 +67,9 @@ class DdzServices : public ISessionOwner {
   void Accept();
   void OnAccepted(asio::ip::tcp::socket socket);
   void OnAcceptFailed(const asio::error_code& ec);
-  // The reason the connection from `address` is refused, or null when it is taken.
-  const char* RefusalReason(const std::string& address) const;
+  // Closes a connection over a cap with a log line (once per interval for each cap);
+  // false when it may be taken.
+  bool RefuseOverCap(asio::ip::tcp::socket& socket, const std::string& address);
   void OnGateway(CServerSession& session, const uint8_t* body);
   uint16_t RunningHandRoom(uint32_t userId) const;
 
@@ -80,7 +81,8 @@ class DdzServices : public ISessionOwner {
   asio::steady_timer acceptRetry_;
   int64_t acceptRetryMs_ = 0;  // the wait before the next try after a failure, 0 after success
   RepeatedLog acceptFailures_;
-  RepeatedLog refusals_;
+  RepeatedLog refusedInAll_;
+  RepeatedLog refusedByAddress_;
   // Checked first by the accept handler, which may still be queued when this is destroyed.
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint16_t loginPort_ = 0;

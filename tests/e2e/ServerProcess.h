@@ -30,6 +30,7 @@ struct ServerOptions {
   int turnTimeoutS = 2;
   long long seed = 7;
   bool testHooks = true;
+  int maxOpenFiles = 0;  // > 0: the server runs under this descriptor limit
   // Further options, appended as given (e.g. {"--latest-version", "1.2.0"}).
   std::vector<std::string> extraArgs;
 };
@@ -48,6 +49,7 @@ class ServerProcess {
   // when nothing was running.
   int Stop(double boundSeconds = 20.0);
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
 
   int LoginPort() const { return loginPort_; }
   int WebPort() const { return webPort_; }
