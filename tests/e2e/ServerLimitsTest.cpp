@@ -159,8 +159,9 @@ TEST_F(ServerLimits, TheConnectionCapLeavesDescriptorsForTheWebApi) {
   StartServer(options);
 
   auto flood = OpenConnections(80);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every one accepted by now
   int refused = 0;
-  for (auto& connection : flood) refused += connection->WaitClosed(200) ? 1 : 0;
+  for (auto& connection : flood) refused += connection->WaitClosed(5) ? 1 : 0;
   EXPECT_GE(refused, 20);
   EXPECT_LE(refused, 80 - 16);  // the cap is not below the room it leaves
 
@@ -178,26 +179,43 @@ TEST_F(ServerLimits, TheConnectionCapLeavesDescriptorsForTheWebApi) {
   EXPECT_TRUE(ServesANormalClient("User_Later"));
 }
 
-TEST_F(ServerLimits, AnswersWaitingWhileTheServerWasStoppedKeepTheClient) {
+TEST_F(ServerLimits, AnswersWaitingWhileTheServerWasStoppedKeepTheirClients) {
+  // More connections than one wait of the server's event loop reports, so that keep-alive
+  // judgements may come before some of the reads.
+  constexpr int kClients = 300;
   ServerOptions options;
-  options.extraArgs = {"--keep-alive-ms", "200", "--idle-timeout-ms", "1000"};
+  options.extraArgs = {"--keep-alive-ms", "500", "--idle-timeout-ms", "2000",
+                       "--max-connections-per-address", "1000"};
   StartServer(options);
-  TestClient client;
-  ASSERT_TRUE(client.Connect(Port()));
-  ASSERT_TRUE(ddztest::RegisterGuest(client, "User_Patient", std::string(32, 'e')));
-
-  // The server stops for longer than its keep-alive window; the client's answer arrives
-  // meanwhile and waits in the socket.
-  ASSERT_EQ(kill(server_.Pid(), SIGSTOP), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  TestClient player;
+  ASSERT_TRUE(player.Connect(Port()));
+  ASSERT_TRUE(ddztest::RegisterGuest(player, "User_Patient", std::string(32, 'e')));
   const uint8_t detect[8] = {};
-  ASSERT_TRUE(client.Send(0, 1, detect, sizeof(detect)));
+  auto others = OpenConnections(kClients);
+  for (auto& client : others) ASSERT_TRUE(client->Send(0, 1, detect, sizeof(detect)));
+  const std::string lastAccepted = "session " + std::to_string(kClients + 1) + ": connected";
+  for (int i = 0; i < 100 && Log().find(lastAccepted) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(Log().find(lastAccepted), std::string::npos);
+
+  // The server stops for longer than its keep-alive window; every client's answer arrives
+  // late in the stop, after the keep-alive timers ran out, and waits in its socket.
+  ASSERT_EQ(kill(server_.Pid(), SIGSTOP), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  ASSERT_TRUE(player.Send(0, 1, detect, sizeof(detect)));
+  for (auto& client : others) ASSERT_TRUE(client->Send(0, 1, detect, sizeof(detect)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(kill(server_.Pid(), SIGCONT), 0);
 
-  ASSERT_TRUE(client.Send(21, 1, nullptr, 0));
-  EXPECT_TRUE(client.WaitFor(21, 101));
-  EXPECT_EQ(Log().find("no answer to the keep-alive"), std::string::npos);
+  ASSERT_TRUE(player.Send(21, 1, nullptr, 0));
+  EXPECT_TRUE(player.WaitFor(21, 101));
+  const std::string log = Log();
+  size_t dropped = 0;
+  for (size_t at = log.find("no answer to the keep-alive"); at != std::string::npos;
+       at = log.find("no answer to the keep-alive", at + 1))
+    ++dropped;
+  EXPECT_EQ(dropped, 0u) << "connections dropped although their answers had arrived";
+
 }
 
 }  // namespace
