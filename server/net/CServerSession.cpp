@@ -84,8 +84,12 @@ void CServerSession::WatchUnfinishedPacket(bool tookPackets) {
   if (packetUnfinished_ && !tookPackets) return;  // the same packet, still on its clock
   packetUnfinished_ = true;
   unfinishedSince_ = std::chrono::steady_clock::now();
+  ArmPacketDeadline(std::chrono::milliseconds(options_.packetTimeoutMs));
+}
+
+void CServerSession::ArmPacketDeadline(std::chrono::milliseconds wait) {
   auto self = shared_from_this();
-  packetDeadline_.expires_after(std::chrono::milliseconds(options_.packetTimeoutMs));
+  packetDeadline_.expires_after(wait);
   packetDeadline_.async_wait([self](const asio::error_code& waitError) {
     if (!waitError) self->OnPacketDeadline();
   });
@@ -97,6 +101,12 @@ void CServerSession::OnPacketDeadline() {
   if (std::chrono::steady_clock::now() - unfinishedSince_ <
       std::chrono::milliseconds(options_.packetTimeoutMs))
     return;
+  // The rest may be waiting unread after the server itself was held up: read it first.
+  asio::error_code ec;
+  if (socket_.available(ec) > 0 && !ec) {
+    ArmPacketDeadline(std::chrono::milliseconds(50));
+    return;
+  }
   Close("no whole packet within " + std::to_string(options_.packetTimeoutMs) + " ms (" +
         std::to_string(stream_.Unread()) + " bytes of an unfinished one)");
 }

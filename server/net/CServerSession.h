@@ -81,6 +81,7 @@ class CServerSession : public std::enable_shared_from_this<CServerSession> {
   void OnRead(const asio::error_code& ec, size_t n);
   int CutPackets();  // the number of whole packets taken
   void WatchUnfinishedPacket(bool tookPackets);
+  void ArmPacketDeadline(std::chrono::milliseconds wait);
   void OnPacketDeadline();
   void ScheduleFlush();
   void Flush();

@@ -103,12 +103,6 @@ uint16_t DdzServices::RunningHandRoom(uint32_t userId) const {
   return 0;
 }
 
-size_t DdzServices::HeldBytes() const {
-  size_t held = 0;
-  for (const auto& [id, session] : sessions_) held += session->HeldBytes();
-  return held;
-}
-
 void DdzServices::Accept() {
   acceptor_.async_accept([this, alive = std::weak_ptr<char>(alive_)](
                              const asio::error_code& ec, asio::ip::tcp::socket socket) {

@@ -55,8 +55,6 @@ class DdzServices : public ISessionOwner {
 
   CRoomService* Room(uint16_t serverId);
   size_t SessionCount() const { return sessions_.size(); }
-  // Memory held by the unsent packets of every session.
-  size_t HeldBytes() const;
 
   // ISessionOwner
   void OnPacket(CServerSession& session, uint16_t main, uint16_t sub, const uint8_t* body,
