@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,6 +58,7 @@ class ServerLimits : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!server_.Running()) return;  // skipped before it started
     const int status = server_.Stop();
     EXPECT_TRUE(ExitedCleanly(status)) << "ddz-server ended with " << DescribeStatus(status);
     if (HasFailure()) std::cout << "---- ddz-server log (tail) ----\n" << server_.LogTail() << "\n";
@@ -98,6 +100,12 @@ class ServerLimits : public ::testing::Test {
 };
 
 TEST_F(ServerLimits, ClientsThatDoNotReadAreClosedAndTheServerHoldsLittleForThem) {
+#ifdef DDZ_E2E_SANITIZED
+  // Freed memory would stay in the sanitizer's quarantine and count as held.
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string asan = std::string(given ? given : "") + ":quarantine_size_mb=0";
+  setenv("ASAN_OPTIONS", asan.c_str(), 1);
+#endif
   ServerOptions options;
   options.extraArgs = {"--max-send-queue-kb", "256", "--max-packets-per-second", "1000000"};
   StartServer(options);
@@ -132,6 +140,11 @@ TEST_F(ServerLimits, ClientsThatDoNotReadAreClosedAndTheServerHoldsLittleForThem
 }
 
 TEST_F(ServerLimits, AcceptBacksOffWhileNoDescriptorIsLeft) {
+#ifdef DDZ_E2E_SANITIZED
+  // The sanitizers' own checks open descriptors (a pipe to probe memory) and report false
+  // faults when none is left.
+  GTEST_SKIP() << "not meaningful in a sanitized build";
+#endif
   ServerOptions options;
   options.maxOpenFiles = 64;
   // A cap the descriptors cannot carry, so that accepting does fail.
