@@ -4,6 +4,7 @@
 // The login service, the gateway and the rooms run on one asio thread; the web API on its own.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +43,18 @@ struct Options {
   std::string upgradeUrl;
   int upgradeWay = 0;  // 0: the device host downloads the package, 1: a browser opens
   bool help = false;
+  // Limits of the TCP services (see kUsage); -1: not given.
+  int maxConnections = -1;
+  int maxPerAddress = 64;
+  int packetTimeoutMs = 10000;
+  int keepAliveMs = 5000;
+  int idleTimeoutMs = 30000;
+  int maxPacketsPerSecond = 200;
+  int maxSendQueueKb = 4096;
 };
+
+// Descriptors kept back from the connection cap for the store, the web API and the rest.
+int descriptorReserve(long long openFiles) { return static_cast<int>(std::min(64LL, openFiles / 2)); }
 
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
@@ -50,6 +62,9 @@ const char kUsage[] =
     "                  [--ready-timeout-ms N] [--tables-per-room N]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
+    "                  [--max-connections N] [--max-connections-per-address N]\n"
+    "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
+    "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
     "  --ready-timeout-ms: a seated player who is not ready this long leaves the table\n"
@@ -60,7 +75,17 @@ const char kUsage[] =
     "                (tests only; refused unless bound to loopback)\n"
     "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
     "                so no upgrade is offered); --upgrade-url: the address it gives;\n"
-    "                --upgrade-way: how the client is told to upgrade\n";
+    "                --upgrade-way: how the client is told to upgrade\n"
+    "  limits of the login service and the rooms (a connection over one is closed):\n"
+    "  --max-connections: connections open at once (default 1000, lowered to leave up to 64\n"
+    "                descriptors of the process's limit to the store and the web API)\n"
+    "  --max-connections-per-address: from one address (default 64)\n"
+    "  --packet-timeout-ms: a packet begun must be whole within this (default 10000)\n"
+    "  --keep-alive-ms: the keep-alive interval (default 5000); --idle-timeout-ms:\n"
+    "                no whole packet for this long closes the connection (default 30000)\n"
+    "  --max-packets-per-second: more from one connection is a flood (default 200)\n"
+    "  --max-send-queue-kb: memory for the unsent packets of a client that does not\n"
+    "                read (default 4096)\n";
 
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
   if (text.empty()) return false;
@@ -117,6 +142,15 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
     else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
     else if (name == "--upgrade-way") ok = parseInt(value, 0, 1, o.upgradeWay);
+    else if (name == "--max-connections") ok = parseInt(value, 1, 1000000, o.maxConnections);
+    else if (name == "--max-connections-per-address")
+      ok = parseInt(value, 1, 1000000, o.maxPerAddress);
+    else if (name == "--packet-timeout-ms") ok = parseInt(value, 10, 3600000, o.packetTimeoutMs);
+    else if (name == "--keep-alive-ms") ok = parseInt(value, 10, 3600000, o.keepAliveMs);
+    else if (name == "--idle-timeout-ms") ok = parseInt(value, 10, 3600000, o.idleTimeoutMs);
+    else if (name == "--max-packets-per-second")
+      ok = parseInt(value, 1, 1000000, o.maxPacketsPerSecond);
+    else if (name == "--max-send-queue-kb") ok = parseInt(value, 16, 1048576, o.maxSendQueueKb);
     else {
       std::fprintf(stderr, "ddz-server: unknown option %s\n", name.c_str());
       return false;
@@ -150,6 +184,21 @@ bool prepareFolder(const std::string& file) {
     return false;
   }
   return true;
+}
+
+// The connection cap: as given, or the default lowered to what the descriptor limit allows.
+int connectionCap(int given) {
+  rlimit limit{};
+  const bool known = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  const long long openFiles = known ? static_cast<long long>(limit.rlim_cur) : 1LL << 20;
+  const long long room = std::max(1LL, openFiles - descriptorReserve(openFiles));
+  if (given < 0) return static_cast<int>(std::min(1000LL, room));
+  if (given > room) {
+    engine::log("ddz-server: --max-connections %d leaves too few of the %lld descriptors the "
+                "process may open; accepting may fail under load",
+                given, openFiles);
+  }
+  return given;
 }
 
 bool isLoopback(const std::string& address) {
@@ -219,6 +268,13 @@ int main(int argc, char** argv) {
   if (o.readyTimeoutMs >= 0) netOptions.readyTimeoutMs = o.readyTimeoutMs;
   if (o.tablesPerRoom > 0) netOptions.tablesPerRoom = o.tablesPerRoom;
   netOptions.seed = o.seed >= 0 ? static_cast<uint32_t>(o.seed) : std::random_device{}();
+  netOptions.maxConnections = connectionCap(o.maxConnections);
+  netOptions.maxConnectionsPerAddress = o.maxPerAddress;
+  netOptions.packetTimeoutMs = o.packetTimeoutMs;
+  netOptions.keepAliveMs = o.keepAliveMs;
+  netOptions.idleTimeoutMs = o.idleTimeoutMs;
+  netOptions.maxPacketsPerSecond = o.maxPacketsPerSecond;
+  netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
   asio::io_context io;
   ddzserver::DdzServices services(io, store, netOptions);
   if (!services.Start()) {

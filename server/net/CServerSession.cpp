@@ -9,11 +9,27 @@
 
 namespace ddzserver {
 
-CServerSession::CServerSession(asio::ip::tcp::socket socket, uint32_t id,
+namespace {
+
+// Packets are enciphered here, then copied into the session's queue at their own length.
+unsigned char* CipherScratch() {
+  thread_local std::unique_ptr<unsigned char[]> scratch(
+      new unsigned char[CNetMsg::kPacketBufferSize]);
+  return scratch.get();
+}
+
+// A write buffer that grew past this for a burst is given back once it has been written.
+constexpr size_t kKeptBufferBytes = 16 * 1024;
+
+}  // namespace
+
+CServerSession::CServerSession(asio::ip::tcp::socket socket, uint32_t id, std::string address,
                                const ServicesOptions& options, ISessionOwner& owner)
     : socket_(std::move(socket)),
       keepAlive_(socket_.get_executor()),
+      packetDeadline_(socket_.get_executor()),
       id_(id),
+      address_(std::move(address)),
       options_(options),
       owner_(owner),
       packet_(new unsigned char[CNetMsg::kPacketBufferSize]) {
@@ -50,33 +66,76 @@ void CServerSession::OnRead(const asio::error_code& ec, size_t n) {
     Close("the stream buffer overflowed");
     return;
   }
-  lastReceived_ = std::chrono::steady_clock::now();
-  CutPackets();
+  const int taken = CutPackets();
+  if (taken > 0) lastReceived_ = std::chrono::steady_clock::now();
+  WatchUnfinishedPacket(taken > 0);
   ReadMore();
 }
 
-void CServerSession::CutPackets() {
+// A packet begun must be whole within the time limit, however slowly its bytes come: the
+// clock starts when its first bytes are left over and is not reset by more of them.
+void CServerSession::WatchUnfinishedPacket(bool tookPackets) {
+  if (!open_) return;
+  if (stream_.Unread() == 0) {
+    if (packetUnfinished_) packetDeadline_.cancel();
+    packetUnfinished_ = false;
+    return;
+  }
+  if (packetUnfinished_ && !tookPackets) return;  // the same packet, still on its clock
+  packetUnfinished_ = true;
+  unfinishedSince_ = std::chrono::steady_clock::now();
+  ArmPacketDeadline(std::chrono::milliseconds(options_.packetTimeoutMs));
+}
+
+void CServerSession::ArmPacketDeadline(std::chrono::milliseconds wait) {
+  auto self = shared_from_this();
+  packetDeadline_.expires_after(wait);
+  packetDeadline_.async_wait([self](const asio::error_code& waitError) {
+    if (!waitError) self->OnPacketDeadline();
+  });
+}
+
+void CServerSession::OnPacketDeadline() {
+  if (!open_ || !packetUnfinished_) return;
+  // A wait that had already expired when the clock was restarted still runs: look again.
+  if (std::chrono::steady_clock::now() - unfinishedSince_ <
+      std::chrono::milliseconds(options_.packetTimeoutMs))
+    return;
+  // The rest may be waiting unread after the server itself was held up: read it first.
+  asio::error_code ec;
+  if (socket_.available(ec) > 0 && !ec) {
+    ArmPacketDeadline(std::chrono::milliseconds(50));
+    return;
+  }
+  Close("no whole packet within " + std::to_string(options_.packetTimeoutMs) + " ms (" +
+        std::to_string(stream_.Unread()) + " bytes of an unfinished one)");
+}
+
+int CServerSession::CutPackets() {
+  int taken = 0;
   while (open_) {
     unsigned int len = 0;
     CNetMsgHead head;
     const auto result = CNetPacketReader::ReadPacket(stream_, crypto_, packet_.get(), len, head);
-    if (result == CNetPacketReader::Result::NeedMore) return;
+    if (result == CNetPacketReader::Result::NeedMore) break;
     if (result == CNetPacketReader::Result::Malformed) {
       Close("malformed packet head");
-      return;
+      break;
     }
     if (result == CNetPacketReader::Result::DecipherFailed) {
       Close("packet failed its check code");
-      return;
+      break;
     }
     if (!CountPacket()) {
       Close("flood: more than " + std::to_string(options_.maxPacketsPerSecond) +
             " packets in one second");
-      return;
+      break;
     }
+    ++taken;
     owner_.OnPacket(*this, head.wMainCmdID, head.wSubCmdID, packet_.get() + CNetMsg::kHeadSize,
                     len - CNetMsg::kHeadSize);
   }
+  return taken;
 }
 
 bool CServerSession::CountPacket() {
@@ -96,50 +155,59 @@ bool CServerSession::Send(uint16_t main, uint16_t sub, const void* body, size_t 
                 len);
     return false;
   }
-  std::vector<uint8_t> packet(kCapacity);
+  unsigned char* packet = CipherScratch();
   const size_t total = CNetMsg::kHeadSize + len;
+  std::memset(packet, 0, CNetMsg::kHeadSize);
   packet[0] = static_cast<uint8_t>(total & 0xFF);
   packet[1] = static_cast<uint8_t>(total >> 8);
   packet[4] = static_cast<uint8_t>(main & 0xFF);
   packet[5] = static_cast<uint8_t>(main >> 8);
   packet[6] = static_cast<uint8_t>(sub & 0xFF);
   packet[7] = static_cast<uint8_t>(sub >> 8);
-  if (len > 0) std::memcpy(packet.data() + CNetMsg::kHeadSize, body, len);
-  const unsigned short sent = crypto_.EncryptBuffer(packet.data(), static_cast<unsigned short>(total),
+  if (len > 0) std::memcpy(packet + CNetMsg::kHeadSize, body, len);
+  const unsigned short sent = crypto_.EncryptBuffer(packet, static_cast<unsigned short>(total),
                                                     static_cast<unsigned short>(kCapacity));
   if (sent == 0) {
     engine::log("session %u: message (%d,%d) could not be enciphered, not sent", id_, main, sub);
     return false;
   }
-  packet.resize(sent);
-  pendingBytes_ += sent;
-  if (pendingBytes_ > options_.maxPendingBytes) {
-    Close("the client does not read what it is sent");
+  queued_.insert(queued_.end(), packet, packet + sent);
+  if (HeldBytes() > options_.maxPendingBytes) {
+    Close("the client does not read what it is sent (" + std::to_string(HeldBytes()) +
+          " bytes held, limit " + std::to_string(options_.maxPendingBytes) + ")");
     return false;
   }
-  outbox_.push_back(std::move(packet));
-  if (!writing_) WriteNext();
+  ScheduleFlush();
   return true;
 }
 
-void CServerSession::WriteNext() {
-  if (!open_ || outbox_.empty()) {
-    writing_ = false;
+// The write starts once the current handler is done, so that what it sends goes out in one.
+void CServerSession::ScheduleFlush() {
+  if (writing_ || flushPosted_) return;
+  flushPosted_ = true;
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+}
+
+void CServerSession::Flush() {
+  flushPosted_ = false;
+  if (!open_ || writing_ || queued_.empty()) return;
+  writing_ = true;
+  inFlight_.swap(queued_);  // the queue goes on in the written buffer of the last time
+  auto self = shared_from_this();
+  asio::async_write(socket_, asio::buffer(inFlight_),
+                    [self](const asio::error_code& ec, size_t) { self->OnWritten(ec); });
+}
+
+void CServerSession::OnWritten(const asio::error_code& ec) {
+  writing_ = false;
+  if (!open_) return;
+  if (ec) {
+    Close("write error: " + ec.message());
     return;
   }
-  writing_ = true;
-  auto self = shared_from_this();
-  asio::async_write(socket_, asio::buffer(outbox_.front()),
-                    [self](const asio::error_code& ec, size_t) {
-                      if (!self->open_) return;
-                      if (ec) {
-                        self->Close("write error: " + ec.message());
-                        return;
-                      }
-                      self->pendingBytes_ -= self->outbox_.front().size();
-                      self->outbox_.pop_front();
-                      self->WriteNext();
-                    });
+  inFlight_.clear();
+  if (inFlight_.capacity() > kKeptBufferBytes) std::vector<uint8_t>().swap(inFlight_);
+  Flush();
 }
 
 void CServerSession::ArmKeepAlive() {
@@ -154,8 +222,14 @@ void CServerSession::OnKeepAlive() {
   if (!open_) return;
   const auto silent = std::chrono::steady_clock::now() - lastReceived_;
   if (silent > std::chrono::milliseconds(options_.idleTimeoutMs)) {
-    Close("no answer to the keep-alive");
-    return;
+    // After the server itself was held up (stopped, swapped out), the answers may already be
+    // waiting in the socket: they are read first, and the next keep-alive judges.
+    asio::error_code ec;
+    const size_t waiting = socket_.available(ec);
+    if (ec || waiting == 0) {
+      Close("no answer to the keep-alive");
+      return;
+    }
   }
   // The server can only encipher once the client's first packet brought the key.
   if (crypto_.packetsReceived() > 0) {
@@ -171,9 +245,11 @@ void CServerSession::Close(const std::string& reason) {
   engine::log("session %u (%s, user %u): closed: %s", id_, peer_.c_str(), userId, reason.c_str());
   asio::error_code ignored;
   keepAlive_.cancel();
+  packetDeadline_.cancel();
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
-  // The outbox stays until the session dies: a write in flight may still name its bytes.
+  // The bytes of a write under way stay until its handler runs; the queue goes now.
+  std::vector<uint8_t>().swap(queued_);
   owner_.OnSessionClosed(*this);
 }
 

@@ -1,7 +1,11 @@
 // One client connection of the login service and the rooms behind its gateway: the shared
-// framing and cipher in the server's direction, a queue of packets to write, the keep-alive
+// framing and cipher in the server's direction, the bytes queued to write, the keep-alive
 // the server sends, and the limits that close a connection sending bad input (a malformed
-// head, a failed check code, a stream overflow, a flood, silence, a reader too slow).
+// head, a failed check code, a stream overflow, a flood, silence, a packet trickled in too
+// slowly, a reader too slow to take what it is sent).
+//
+// Packets queued while one write is under way, or within one handler, go out together in
+// the next write; the memory they hold is what counts against the slow-reader limit.
 //
 // Threads: the io_context thread only.
 #pragma once
@@ -10,7 +14,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +45,9 @@ enum class SessionStage {
 
 class CServerSession : public std::enable_shared_from_this<CServerSession> {
  public:
-  CServerSession(asio::ip::tcp::socket socket, uint32_t id, const ServicesOptions& options,
-                 ISessionOwner& owner);
+  // `address` is the peer's address without the port (what the per-address cap counts).
+  CServerSession(asio::ip::tcp::socket socket, uint32_t id, std::string address,
+                 const ServicesOptions& options, ISessionOwner& owner);
   CServerSession(const CServerSession&) = delete;
   CServerSession& operator=(const CServerSession&) = delete;
 
@@ -61,6 +65,9 @@ class CServerSession : public std::enable_shared_from_this<CServerSession> {
 
   uint32_t Id() const { return id_; }
   const std::string& Peer() const { return peer_; }
+  const std::string& Address() const { return address_; }
+  // Bytes of memory the unsent packets hold (what the slow-reader limit counts).
+  size_t HeldBytes() const { return queued_.capacity() + inFlight_.capacity(); }
 
   // The conversation's state, kept by the services.
   SessionStage stage = SessionStage::Fresh;
@@ -72,15 +79,22 @@ class CServerSession : public std::enable_shared_from_this<CServerSession> {
  private:
   void ReadMore();
   void OnRead(const asio::error_code& ec, size_t n);
-  void CutPackets();
-  void WriteNext();
+  int CutPackets();  // the number of whole packets taken
+  void WatchUnfinishedPacket(bool tookPackets);
+  void ArmPacketDeadline(std::chrono::milliseconds wait);
+  void OnPacketDeadline();
+  void ScheduleFlush();
+  void Flush();
+  void OnWritten(const asio::error_code& ec);
   void ArmKeepAlive();
   void OnKeepAlive();
   bool CountPacket();  // false when the connection floods
 
   asio::ip::tcp::socket socket_;
   asio::steady_timer keepAlive_;
+  asio::steady_timer packetDeadline_;
   uint32_t id_;
+  std::string address_;
   std::string peer_;
   const ServicesOptions& options_;
   ISessionOwner& owner_;
@@ -88,12 +102,15 @@ class CServerSession : public std::enable_shared_from_this<CServerSession> {
   CSocketBuf stream_;
   CNetCrypto crypto_{CNetCrypto::Role::Server};
   std::unique_ptr<unsigned char[]> packet_;
-  std::deque<std::vector<uint8_t>> outbox_;
-  size_t pendingBytes_ = 0;
+  std::vector<uint8_t> queued_;    // enciphered packets waiting for the next write
+  std::vector<uint8_t> inFlight_;  // the bytes of the write under way
   bool writing_ = false;
+  bool flushPosted_ = false;
   bool open_ = true;
 
-  std::chrono::steady_clock::time_point lastReceived_;
+  std::chrono::steady_clock::time_point lastReceived_;  // the last whole packet
+  bool packetUnfinished_ = false;  // unread bytes wait for the rest of their packet
+  std::chrono::steady_clock::time_point unfinishedSince_;
   std::chrono::steady_clock::time_point floodWindow_;
   int packetsInWindow_ = 0;
 };

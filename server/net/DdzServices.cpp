@@ -1,5 +1,6 @@
 #include "server/net/DdzServices.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,10 @@ DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOpti
       options_(std::move(options)),
       ledger_(store),
       acceptor_(io),
+      acceptRetry_(io),
+      acceptFailures_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
+      refusedInAll_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
+      refusedByAddress_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
       epoch_(std::chrono::steady_clock::now()),
       login_(store, options_, rooms, [this](uint32_t userId) { return RunningHandRoom(userId); }) {
   for (const RoomInfo& room : rooms) {
@@ -53,8 +58,9 @@ bool DdzServices::Start() {
   }
   loginPort_ = acceptor_.local_endpoint().port();
   login_.SetListenAddress(options_.bindAddress, loginPort_);
-  engine::log("services: login service listening on %s:%u", options_.bindAddress.c_str(),
-              loginPort_);
+  engine::log("services: login service listening on %s:%u (at most %d connections, %d per address)",
+              options_.bindAddress.c_str(), loginPort_, options_.maxConnections,
+              options_.maxConnectionsPerAddress);
   Accept();
   return true;
 }
@@ -62,9 +68,11 @@ bool DdzServices::Start() {
 void DdzServices::Stop() {
   asio::error_code ignored;
   acceptor_.close(ignored);
+  acceptRetry_.cancel();
   auto sessions = sessions_;
   for (auto& [id, session] : sessions) session->Close("the server stops");
   sessions_.clear();
+  sessionsByAddress_.clear();
 }
 
 int DdzServices::DropUserConnections(uint32_t userId) {
@@ -99,21 +107,68 @@ void DdzServices::Accept() {
   acceptor_.async_accept([this, alive = std::weak_ptr<char>(alive_)](
                              const asio::error_code& ec, asio::ip::tcp::socket socket) {
     if (alive.expired()) return;  // an accept that completed just before the services went
-    if (ec) {
-      if (ec != asio::error::operation_aborted) {
-        engine::log("services: accept failed: %s", ec.message().c_str());
-        Accept();
-      }
-      return;
-    }
-    asio::error_code ignored;
-    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    const uint32_t id = nextSessionId_++;
-    auto session = std::make_shared<CServerSession>(std::move(socket), id, options_, *this);
-    sessions_[id] = session;
-    session->Start();
+    if (ec == asio::error::operation_aborted) return;
+    if (ec) return OnAcceptFailed(ec);
+    acceptRetryMs_ = 0;
+    OnAccepted(std::move(socket));
     Accept();
   });
+}
+
+// Failing again at once would spin while no descriptor is free: the next try waits,
+// longer each time up to a bound, and the failure is logged once per interval.
+void DdzServices::OnAcceptFailed(const asio::error_code& ec) {
+  acceptRetryMs_ = acceptRetryMs_ == 0 ? options_.acceptRetryMinMs
+                                       : std::min(acceptRetryMs_ * 2, options_.acceptRetryMaxMs);
+  uint64_t unlogged = 0;
+  if (acceptFailures_.ShouldLog(unlogged)) {
+    engine::log("services: accept failed: %s (%llu more failures since the last line; %zu "
+                "connections open; next try in %lld ms)",
+                ec.message().c_str(), static_cast<unsigned long long>(unlogged),
+                sessions_.size(), static_cast<long long>(acceptRetryMs_));
+  }
+  acceptRetry_.expires_after(std::chrono::milliseconds(acceptRetryMs_));
+  acceptRetry_.async_wait([this, alive = std::weak_ptr<char>(alive_)](const asio::error_code& e) {
+    if (!e && !alive.expired() && acceptor_.is_open()) Accept();
+  });
+}
+
+bool DdzServices::RefuseOverCap(asio::ip::tcp::socket& socket, const std::string& address) {
+  RepeatedLog* log = nullptr;
+  const char* reason = nullptr;
+  auto it = sessionsByAddress_.find(address);
+  if (static_cast<int>(sessions_.size()) >= options_.maxConnections) {
+    log = &refusedInAll_;
+    reason = "the server's connection cap is reached";
+  } else if (it != sessionsByAddress_.end() && it->second >= options_.maxConnectionsPerAddress) {
+    log = &refusedByAddress_;
+    reason = "the cap per address is reached";
+  } else {
+    return false;
+  }
+  uint64_t unlogged = 0;
+  if (log->ShouldLog(unlogged)) {
+    engine::log("services: connection from %s refused: %s (%zu open; %llu more refused so "
+                "since the last line)",
+                address.c_str(), reason, sessions_.size(),
+                static_cast<unsigned long long>(unlogged));
+  }
+  asio::error_code ignored;
+  socket.close(ignored);
+  return true;
+}
+
+void DdzServices::OnAccepted(asio::ip::tcp::socket socket) {
+  asio::error_code ec;
+  const auto endpoint = socket.remote_endpoint(ec);
+  const std::string address = ec ? std::string("?") : endpoint.address().to_string();
+  if (RefuseOverCap(socket, address)) return;
+  socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  const uint32_t id = nextSessionId_++;
+  auto session = std::make_shared<CServerSession>(std::move(socket), id, address, options_, *this);
+  sessions_[id] = session;
+  ++sessionsByAddress_[address];
+  session->Start();
 }
 
 void DdzServices::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
@@ -195,7 +250,10 @@ void DdzServices::OnSessionClosed(CServerSession& session) {
   }
   // The session object lives on until its pending handlers have run.
   auto self = session.shared_from_this();
-  sessions_.erase(session.Id());
+  if (sessions_.erase(session.Id()) > 0) {
+    auto it = sessionsByAddress_.find(session.Address());
+    if (it != sessionsByAddress_.end() && --it->second <= 0) sessionsByAddress_.erase(it);
+  }
   asio::post(io_, [self] {});
 }
 

@@ -5,6 +5,9 @@
 //
 // Every message is checked against the client's catalog (pair and body length) before a
 // service sees it; bad input closes only the connection that sent it, with a log line.
+// A connection over the cap in all or per address is closed as soon as it is accepted;
+// while accepting fails (no descriptor left) the next try waits, and the failure is logged
+// once per interval.
 //
 // Threads: the io_context thread only (Start before the io_context runs).
 #pragma once
@@ -15,10 +18,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "server/net/CLoginService.h"
 #include "server/net/CRoomService.h"
 #include "server/net/CServerSession.h"
+#include "server/net/RepeatedLog.h"
 #include "server/net/RoomCatalog.h"
 #include "server/net/ServicesOptions.h"
 #include "server/store/CHandLedger.h"
@@ -58,6 +63,11 @@ class DdzServices : public ISessionOwner {
 
  private:
   void Accept();
+  void OnAccepted(asio::ip::tcp::socket socket);
+  void OnAcceptFailed(const asio::error_code& ec);
+  // Closes a connection over a cap with a log line (once per interval for each cap);
+  // false when it may be taken.
+  bool RefuseOverCap(asio::ip::tcp::socket& socket, const std::string& address);
   void OnGateway(CServerSession& session, const uint8_t* body);
   uint16_t RunningHandRoom(uint32_t userId) const;
 
@@ -66,6 +76,11 @@ class DdzServices : public ISessionOwner {
   ServicesOptions options_;
   CHandLedger ledger_;
   asio::ip::tcp::acceptor acceptor_;
+  asio::steady_timer acceptRetry_;
+  int64_t acceptRetryMs_ = 0;  // the wait before the next try after a failure, 0 after success
+  RepeatedLog acceptFailures_;
+  RepeatedLog refusedInAll_;
+  RepeatedLog refusedByAddress_;
   // Checked first by the accept handler, which may still be queued when this is destroyed.
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint16_t loginPort_ = 0;
@@ -74,6 +89,7 @@ class DdzServices : public ISessionOwner {
   int robotsInUse_ = 0;  // robots seated in all rooms
   std::map<uint16_t, std::unique_ptr<CRoomService>> rooms_;
   std::map<uint32_t, std::shared_ptr<CServerSession>> sessions_;
+  std::map<std::string, int> sessionsByAddress_;
   std::map<uint32_t, FixedDeal> fixedDeals_;  // by user id, until that user's table deals
   uint32_t nextSessionId_ = 1;
 };

@@ -24,10 +24,20 @@ struct ServicesOptions {
   int tablesPerRoom = 30;
 
   int64_t keepAliveMs = 5000;     // the server's keep-alive interval
-  int64_t idleTimeoutMs = 30000;  // nothing received for this long closes the connection
+  int64_t idleTimeoutMs = 30000;  // no whole packet received for this long closes the connection
+  int64_t packetTimeoutMs = 10000;  // a packet begun must be whole within this, however it trickles
   int maxPacketsPerSecond = 200;  // more from one connection is a flood
-  size_t maxPendingBytes = 4u << 20;  // unsent bytes to one slow reader before it is closed
+  size_t maxPendingBytes = 4u << 20;  // memory held for one slow reader's unsent packets
   int maxFailedLogons = 5;  // refused logons on one connection before it is closed
+
+  // Connections beyond these caps are closed as soon as they are accepted, so that the
+  // descriptors left serve the store and the web API.
+  int maxConnections = 1000;
+  int maxConnectionsPerAddress = 64;
+  // While accepting fails (no descriptor left), the next try waits this long, doubling.
+  int64_t acceptRetryMinMs = 50;
+  int64_t acceptRetryMaxMs = 1000;
+  int64_t repeatedLogIntervalMs = 10000;  // a repeated failure is logged once per interval
 };
 
 }  // namespace ddzserver

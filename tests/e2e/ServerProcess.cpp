@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,10 @@ bool ServerProcess::Start(const std::string& binary, const std::string& folder,
   const int logFd = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_ = fork();
   if (pid_ == 0) {
+    if (o.maxOpenFiles > 0) {
+      const rlimit limit{static_cast<rlim_t>(o.maxOpenFiles), static_cast<rlim_t>(o.maxOpenFiles)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     dup2(out[1], STDOUT_FILENO);
     if (logFd >= 0) dup2(logFd, STDERR_FILENO);
     close(out[0]);

@@ -30,6 +30,7 @@ struct ServerOptions {
   int turnTimeoutS = 2;
   long long seed = 7;
   bool testHooks = true;
+  int maxOpenFiles = 0;  // > 0: the server runs under this descriptor limit
   // Further options, appended as given (e.g. {"--latest-version", "1.2.0"}).
   std::vector<std::string> extraArgs;
 };
@@ -50,6 +51,7 @@ class ServerProcess {
   bool Running() const { return pid_ > 0; }
   // Sends `signal` (e.g. SIGSTOP, SIGCONT) to the running server; false when none runs.
   bool Signal(int signal) const;
+  pid_t Pid() const { return pid_; }
 
   int LoginPort() const { return loginPort_; }
   int WebPort() const { return webPort_; }

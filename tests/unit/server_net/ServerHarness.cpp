@@ -44,24 +44,6 @@ ServerHarness::~ServerHarness() {
 
 std::string Digest(char fill) { return std::string(32, fill); }
 
-bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
-                   uint32_t* userId) {
-  CMD_GP_RegisterAccounts reg{};
-  reg.wKindID = 203;
-  std::strncpy(reg.szAccounts, account.c_str(), sizeof(reg.szAccounts) - 1);
-  std::strncpy(reg.szPassWord, digest.c_str(), sizeof(reg.szPassWord) - 1);
-  std::strncpy(reg.szNickName, account.substr(0, 11).c_str(), sizeof(reg.szNickName) - 1);
-  std::vector<uint8_t> body(sizeof(reg) + 20);
-  std::memcpy(body.data(), &reg, sizeof(reg));
-  const uint8_t item[4] = {16, 0, 0xE8, 0x03};  // size 16, type 1000: the client serial
-  std::memcpy(body.data() + sizeof(reg), item, 4);
-  if (!client.Send(18, 13, body.data(), body.size())) return false;
-  auto success = client.WaitFor(18, 100);
-  if (!success) return false;
-  if (userId != nullptr) *userId = success->As<CMD_GP_LogonSuccess>().dwUserID;
-  return client.WaitFor(18, 102).has_value();
-}
-
 bool EnterRoom(TestClient& client, uint16_t serverId, uint32_t userId, const std::string& digest) {
   CMD_GR_LoginRoom route{serverId};
   if (!client.SendRecord(100, 1, route)) return false;

@@ -47,10 +47,6 @@ class ServerHarness {
 // A password digest as the client sends it (32 lower-case hexadecimal characters).
 std::string Digest(char fill);
 
-// Registers a guest account and reads the logon conversation up to the logon finish;
-// false when anything is missing. The user id goes to `userId`.
-bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
-                   uint32_t* userId = nullptr);
 // Asks the gateway for the room and logs on to it; reads up to the room's logon finish.
 bool EnterRoom(TestClient& client, uint16_t serverId, uint32_t userId, const std::string& digest);
 

@@ -12,6 +12,7 @@
 
 #include "base/net/CNetMsg.h"
 #include "base/net/CNetPacketReader.h"
+#include "protocol/records/LoginRecords.h"
 
 namespace ddztest {
 
@@ -29,9 +30,18 @@ TestClient::TestClient() = default;
 
 TestClient::~TestClient() { Disconnect(); }
 
-bool TestClient::Connect(uint16_t port) {
+bool TestClient::Connect(uint16_t port, const char* source, int receiveBufferBytes) {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) return false;
+  if (receiveBufferBytes > 0)
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof(receiveBufferBytes));
+  if (source != nullptr) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source, &from.sin_addr) != 1 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0)
+      return false;
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);
@@ -135,6 +145,24 @@ bool TestClient::WaitClosed(int timeoutMs) {
     stream_.Init();  // whatever the server sent before closing does not matter here
   }
   return true;
+}
+
+bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
+                   uint32_t* userId) {
+  CMD_GP_RegisterAccounts reg{};
+  reg.wKindID = 203;
+  std::strncpy(reg.szAccounts, account.c_str(), sizeof(reg.szAccounts) - 1);
+  std::strncpy(reg.szPassWord, digest.c_str(), sizeof(reg.szPassWord) - 1);
+  std::strncpy(reg.szNickName, account.substr(0, 11).c_str(), sizeof(reg.szNickName) - 1);
+  std::vector<uint8_t> body(sizeof(reg) + 20);
+  std::memcpy(body.data(), &reg, sizeof(reg));
+  const uint8_t item[4] = {16, 0, 0xE8, 0x03};  // size 16, type 1000: the client serial
+  std::memcpy(body.data() + sizeof(reg), item, 4);
+  if (!client.Send(18, 13, body.data(), body.size())) return false;
+  auto success = client.WaitFor(18, 100);
+  if (!success) return false;
+  if (userId != nullptr) *userId = success->As<CMD_GP_LogonSuccess>().dwUserID;
+  return client.WaitFor(18, 102).has_value();
 }
 
 }  // namespace ddztest

@@ -33,7 +33,9 @@ class TestClient {
   TestClient(const TestClient&) = delete;
   TestClient& operator=(const TestClient&) = delete;
 
-  bool Connect(uint16_t port);
+  // Connects to the loopback port, from `source` when given (any 127.x.y.z works), with a
+  // receive buffer of `receiveBufferBytes` when it is not 0.
+  bool Connect(uint16_t port, const char* source = nullptr, int receiveBufferBytes = 0);
   void Disconnect();
 
   bool Send(uint16_t main, uint16_t sub, const void* body, size_t len);
@@ -64,5 +66,10 @@ class TestClient {
   CSocketBuf stream_;
   std::vector<Packet> skipped_;
 };
+
+// Registers a guest account and reads the logon conversation up to the logon finish;
+// false when anything is missing. The user id goes to `userId`.
+bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
+                   uint32_t* userId = nullptr);
 
 }  // namespace ddztest
