@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   if (!window->isOffscreen()) window->setTextInputEnabled(true);
   engine::log("ddz: %s", window->isOffscreen() ? "offscreen" : "window 800 x 480");
 
-  ApplyServerAddresses(options);
+  ApplyServerAddresses(options.servers, "ddz");
   engine::ui::UiInput::install();
   // Offscreen runs are unattended: their sound plays into SDL's dummy driver unless
   // SDL_AUDIODRIVER asks for another (the tests use "disk").
