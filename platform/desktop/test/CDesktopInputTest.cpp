@@ -257,13 +257,16 @@ Pixel PixelAt(SDL_Surface* shot, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-// A real SDL window (SDL's offscreen video driver: no display needed) of another shape
+// A real SDL window (SDL's dummy video driver: no display needed) of another shape
 // than the design, letterboxed as the desktop program shows it: the picture sits between
 // black bars, a click where the button is shown clicks it, a click on a bar reaches
 // nothing, and after the window is resized the next frame and the next click follow the
 // new shape.
 TEST_F(DesktopInputTest, ALetterboxedWindowTakesClicksWhereItsButtonIsShown) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // SDL's dummy video driver: real windows and their events, drawn by SDL's own renderer.
+  // (Its offscreen driver would load the system's GL libraries, whose process-lifetime
+  // allocations the leak checker cannot tell from ours.)
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   std::unique_ptr<engine::Window> window = engine::Window::create({"ddz", 1000, 480, false});
   ASSERT_TRUE(window) << "no SDL window: " << SDL_GetError();
   ASSERT_FALSE(window->isOffscreen());
@@ -326,6 +329,8 @@ TEST_F(DesktopInputTest, ALetterboxedWindowTakesClicksWhereItsButtonIsShown) {
   EXPECT_EQ(PixelAt(shot, 400, 720), (Pixel{0, 0, 0})) << "bottom bar";
   EXPECT_EQ(PixelAt(shot, 400, 400), (Pixel{felt.r, felt.g, felt.b}));
   SDL_FreeSurface(shot);
+  window.reset();
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   AppDelegate::resetForTests();
 }
 
