@@ -34,6 +34,7 @@
 #include "game/CLzPlayDecider.h"
 #include "game/LazaScene.h"
 #include "lobby/ClientRuntime.h"
+#include "logic/CGameLogic.h"
 #include "web/CHTTPRequest.h"
 #include "web/data/CGameConfig.h"
 
@@ -159,7 +160,7 @@ void ArriveLastPlayAndSettlement() {
   std::copy(kOwnLastPlay.begin(), kOwnLastPlay.end(), t.m_bTurnCardData);
   std::memset(t.m_bTurnReplaceCard, 0, sizeof(t.m_bTurnReplaceCard));
   std::copy(reading.cards.begin(), reading.cards.begin() + reading.count, t.m_bTurnReplaceCard);
-  t.m_bTurnCardType = LCT_ThreeLine;
+  t.m_bTurnCardType = CGameLogic::Logic()->GetNomalCardType(t.m_bTurnReplaceCard, n);
   Post(EN_NOTIFY_OUT_CARD);
 
   CLandlordGame* game = CLandlordGame::Game();
@@ -181,11 +182,11 @@ void ArriveLastPlayAndSettlement() {
   Post(EN_NOTIFY_GAME_END);
 }
 
+// Drawn: visible up to the root, and no disabled widget on the way.
 bool ShownInTree(const engine::Node* node) {
   for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+    if (const auto* w = dynamic_cast<const engine::ui::Widget*>(n)) return w->isShownInTree();
     if (!n->isVisible()) return false;
-    const auto* w = dynamic_cast<const engine::ui::Widget*>(n);
-    if (w != nullptr && !w->isShownInTree()) return false;
   }
   return node != nullptr;
 }
