@@ -8,7 +8,7 @@
 #include "database/CAppStatus.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/audio/MixerAudioEngine.h"
-#include "lobby/CDialogUserPrompt.h"
+#include "dialogs/CDialogUserPrompt.h"
 #include "observer/CMsgNetInDDZ.h"
 #include "observer/CMsgNetInRoom.h"
 #include "observer/CMsgNetInSaloon.h"
