@@ -27,6 +27,8 @@ class FontCache {
   // files when next asked for, and labels render their text again (generation()).
   // Returns how many were closed.
   int reloadAll();
+  // How many (font, size) pairs are open.
+  size_t size() const { return fonts_.size(); }
   // Changes with every reloadAll: a label rendered under another generation renders again.
   unsigned generation() const { return generation_; }
   // The file of the CJK font fontconfig found ("" when none).
