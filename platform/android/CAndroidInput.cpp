@@ -10,11 +10,11 @@ engine::ui::UiInput& Ui() { return engine::ui::UiInput::instance(); }
 
 engine::Vec2 SurfaceToDesign(float x, float y) {
   const engine::Director* director = engine::Director::getInstance();
-  const engine::Size frame = director->getFrameSize();
+  const engine::DesignFit fit = director->getDesignFit();
   const engine::Size design = director->getWinSize();
-  if (frame.width <= 0 || frame.height <= 0) return engine::Vec2(x, y);
-  return engine::Vec2(x * design.width / frame.width,
-                      design.height - y * design.height / frame.height);
+  if (fit.width <= 0 || fit.height <= 0) return engine::Vec2(x, y);
+  return engine::Vec2((x - fit.x) * design.width / fit.width,
+                      design.height - (y - fit.y) * design.height / fit.height);
 }
 
 void TouchBegan(int id, float x, float y) { Ui().touchBegan(id, SurfaceToDesign(x, y)); }

@@ -1,6 +1,6 @@
 // The host's touches and keys, in surface pixels (origin top left, y down), turned into
-// design points (origin bottom left, y up, stretched per axis like the picture) for the
-// user interface. Pointer ids are the host's own and are kept.
+// design points (origin bottom left, y up, placed like the picture by the director's
+// resolution policy) for the user interface. Pointer ids are the host's own and are kept.
 //
 // Threads: the rendering thread only (the host's glue queues its input events there).
 #pragma once

@@ -123,10 +123,10 @@ engine::ui::Widget* ReachableWidget(const engine::Node& node, const std::string&
 // A design point as surface pixels (origin top left, y down).
 jfloatArray SurfacePoint(JNIEnv* env, const engine::Vec2& design) {
   const engine::Director* director = engine::Director::getInstance();
-  const engine::Size frame = director->getFrameSize();
+  const engine::DesignFit fit = director->getDesignFit();
   const engine::Size win = director->getWinSize();
-  const jfloat xy[2] = {design.x * frame.width / win.width,
-                        (win.height - design.y) * frame.height / win.height};
+  const jfloat xy[2] = {fit.x + design.x * fit.width / win.width,
+                        fit.y + (win.height - design.y) * fit.height / win.height};
   jfloatArray out = env->NewFloatArray(2);
   env->SetFloatArrayRegion(out, 0, 2, xy);
   return out;
