@@ -10,7 +10,6 @@
 #include "base/SafeFormat.h"
 #include "base/SoundSwitches.h"
 #include "base/net/CHeartbeatWatch.h"
-#include "base/net/CNetProxy.h"
 #include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
@@ -21,7 +20,9 @@
 #include "engine/gfx/FadeTransition.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
+#include "game/TableResultView.h"
 #include "game/TableSeats.h"
+#include "game/TableToast.h"
 #include "lobby/CLobbyScene.h"
 #include "lobby/LobbySceneSupport.h"
 #include "protocol/CPureNetOutMessage.h"
@@ -32,9 +33,6 @@
 using engine::ui::Widget;
 
 namespace {
-
-constexpr float kHeartbeatTimeout = 40;
-constexpr int kOfflinePanelAfter = 15;
 
 // The table and chair of a user who sits at no table (the own user before it is seated).
 constexpr uint16_t kNoTable = 0xFFFF;
@@ -221,22 +219,22 @@ void GameScene::onGameEnd() {
       if (TableRules::IsShortOfChips(me->dwGold, minimum)) {
         std::string text;
         if (FormatIntegers(CGlobal::getInstance()->GetText("GAS_ChipsNotEnough"), {minimum}, text)) {
-          stage_->showToast(text);
+          ShowTableToast(text);
         }
       }
     }
   }
   const uint16_t own = controller_->ownChair();
-  stage_->showHandResult(end, own);
+  TableResultView(*stage_, guideMode_).showHandResult(end, own);
   for (uint16_t chair = 0; chair < 3; ++chair) {
     const uint16_t seat = controller_->seatOf(chair);
     if (seat == 0 || seat > 2) continue;
     uint8_t left[20] = {};
     const uint8_t n = CopyCards(table.m_bHandCardData[chair], end.bCardCount[chair], left);
     if (n > 0) rules_->sortForView(left, n);
-    stage_->showRevealedRow(seat, chair, left, n);
+    TableResultView(*stage_, guideMode_).showRevealedRow(seat, chair, left, n);
   }
-  stage_->hideOpenHandAndBadges();
+  TableResultView(*stage_, guideMode_).hideOpenHandAndBadges();
   if (end.bSpring != 0 || end.bUnSpring != 0) {
     table.m_wMultiple = static_cast<uint16_t>(table.m_wMultiple * 2);
     stage_->drawMultiple();
@@ -248,7 +246,7 @@ void GameScene::onGameEnd() {
   stage_->drawMultiple();
   stage_->drawAvatars();
   scheduleOnce("delayedEnd", [this](float) { delayedEnd(); }, 6.0f);
-  stage_->clearRevealedHands();
+  TableResultView(*stage_, guideMode_).clearRevealedHands();
   stage_->effects().showScoresWithoutAnimation();
   if (guideMode_) {
     scheduleOnce("readyOffer", [this](float) { readyOffer(); }, static_cast<float>(readyDelay_));
@@ -257,7 +255,7 @@ void GameScene::onGameEnd() {
 
 void GameScene::delayedEnd() {
   unschedule("delayedEnd");
-  stage_->clearAfterResult();
+  TableResultView(*stage_, guideMode_).clearAfterResult();
   endShown_ = true;
   requestBonusStatus();
   // The finished hand's multiple leaves with its cards; the empty table shows 1.
@@ -268,8 +266,7 @@ void GameScene::delayedEnd() {
 
 void GameScene::onUserReturn() {
   stage_->show("panel_comeintips", false);
-  offline_ = false;
-  offlineSeconds_ = offlinePhase_ = 0;
+  watch_.reset();
   schedule("watchers", [this](float) { everySecond(); }, 1.0f);
   if (tagUserData* me = CLandlordGame::Game()->MeGameInfo()) me->cbUserStatus = US_PLAYING;
   controller_->onUserReturn();
@@ -279,11 +276,10 @@ void GameScene::onUserReturn() {
 
 void GameScene::newHandReset() {
   if (!endShown_) return;
-  offline_ = false;
-  offlineSeconds_ = offlinePhase_ = 0;
+  watch_.reset();
   controller_->endHand();
   CLandlordGame::Game()->m_bGameStatus = STATUS_FREE;
-  stage_->clearForNewHand();
+  TableResultView(*stage_, guideMode_).clearForNewHand();
   cleanUp();
   if (UIPoker* hand = stage_->handView()) {
     hand->setAutoCenter(false);
@@ -317,7 +313,7 @@ void GameScene::onUserStatus(CNotification* n) {
   }
   if (mine && user->cbUserStatus == US_SIT &&
       (n->id == EN_NOTIFY_USER_SIT || n->id == EN_NOTIFY_USER_READY)) {
-    const bool wasOffline = offline_;
+    const bool wasOffline = watch_.isOffline();
     for (int seat = 0; seat < 3; ++seat) stage_->show("imgcall" + std::to_string(seat), false);
     if (me->cbUserStatus <= US_SIT) {
       newHandReset();
@@ -325,8 +321,7 @@ void GameScene::onUserStatus(CNotification* n) {
       scheduleOnce("readyOffer", [this](float) { readyOffer(); },
                    static_cast<float>(readyDelay_) + 0.01f);
     }
-    offline_ = false;
-    offlineSeconds_ = offlinePhase_ = 0;
+    watch_.reset();
     stage_->hideActionButtons();
     if (wasOffline) stage_->clearPlayedViews();
     for (int seat = 0; seat < 3; ++seat) stage_->show("img_pass_" + std::to_string(seat), false);
@@ -428,7 +423,7 @@ void GameScene::onExitPressed() {
     return;
   }
   if (CLandlordGame::Game()->m_bGameStatus != STATUS_FREE) {
-    stage_->showToast(CGlobal::getInstance()->GetText("GAS_CanNotExit"));
+    ShowTableToast(CGlobal::getInstance()->GetText("GAS_CanNotExit"));
     setKeypadEnabled(true);
     return;
   }
@@ -453,47 +448,10 @@ void GameScene::leaveTable() {
 
 // ---- Connection watch ---------------------------------------------------------------------
 
-void GameScene::requestClose() {
-  if (!closeRequested_) return;
-  closeRequested_ = false;
-  CNetProxy::getInstance()->CloseSocket(HertBreak);
-  offline_ = true;
-  engine::log("GameScene: connection closed for user %u", CGamePlayer::getInstance()->CurrentUserID());
-}
-
 void GameScene::everySecond() {
   // The announcement line's panel stays up only while a text scrolls.
   if (!announcement_.isShowing()) stage_->show("panel_hourse", false);
-  if (!guideMode_) {
-    requestClose();
-    // The watch runs from the connection's start, so a server silent from the first
-    // moment is noticed too.
-    CHeartbeatWatch* watch = CHeartbeatWatch::getInstance();
-    if (watch->TimedOut(kHeartbeatTimeout)) {
-      if (tagUserData* me = CLandlordGame::Game()->MeGameInfo()) me->cbUserStatus = US_OFFLINE;
-      engine::log("---- heart break is timeout -----");
-      engine::log("---- heart break is timeout close socket -----");
-      watch->Stop();
-      closeRequested_ = true;
-      requestClose();
-    }
-  }
-  Widget* panel = stage_->widget("imgoffline");
-  if (offline_ && CLandlordGame::Game()->m_bGameStatus != STATUS_FREE) {
-    ++offlineSeconds_;
-    if (offlineSeconds_ >= kOfflinePanelAfter && panel != nullptr) {
-      panel->setVisible(true);
-      for (int i = 0; i < 4; ++i) {
-        if (auto dot = engine::ui::findWidget(panel, "dian" + std::to_string(i))) {
-          dot->setVisible(offlinePhase_ >= i);
-        }
-      }
-      offlinePhase_ = (offlinePhase_ + 1) % 4;
-    }
-  } else {
-    if (panel != nullptr) panel->setVisible(false);
-    offlineSeconds_ = offlinePhase_ = 0;
-  }
+  watch_.everySecond(*stage_, guideMode_);
 }
 
 void GameScene::onRawMessage(const CNetMsg* msg) {
@@ -502,11 +460,11 @@ void GameScene::onRawMessage(const CNetMsg* msg) {
   if (msg->wMainCmdID == 7 && msg->wSubCmdID == 101) {
     if (const auto* error = dynamic_cast<const net_recv::CGrLogonError*>(msg)) {
       std::string text(error->szText, strnlen(error->szText, sizeof(error->szText)));
-      stage_->showToastGBK(text);
+      ShowTableToastGBK(text);
     }
   } else if (msg->wMainCmdID == 8 && msg->wSubCmdID == 103) {
     if (const auto* failed = dynamic_cast<const net_recv::CGrUserSitFailed*>(msg)) {
-      stage_->showToast(CGlobal::getInstance()->GetError(failed->head.wErrorCode));
+      ShowTableToast(CGlobal::getInstance()->GetError(failed->head.wErrorCode));
       scheduleOnce("leaveLater", [this](float) { leaveTable(); }, 2.0f);
     }
   }
@@ -532,7 +490,7 @@ void GameScene::onSystemMessage(unsigned int kind) {
     return;
   }
   const bool closing = kind == CSystemMsgManager::kKindType1000;
-  stage_->showToast(CGlobal::getInstance()->GetText(closing ? "GAS_GameClose" : "GAS_RoomNotEnter"),
+  ShowTableToast(CGlobal::getInstance()->GetText(closing ? "GAS_GameClose" : "GAS_RoomNotEnter"),
             !closing);
   scheduleOnce("leaveLater", [this](float) { leaveTable(); }, 2.0f);
   CSystemMsgManager::getInstance()->PopMsg();
@@ -571,8 +529,7 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_NET_BREAK:
       if (tagUserData* me = game->MeGameInfo()) me->cbUserStatus = US_OFFLINE;
-      closeRequested_ = true;
-      offline_ = true;
+      watch_.netBreak();
       return;
     case EN_NOTIFY_USER_SIT:
     case EN_NOTIFY_USER_STANDUP:
@@ -616,7 +573,7 @@ void GameScene::Notify(CNotification* n) {
       }
       return;
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
-      stage_->showToast(CGlobal::getInstance()->GetText("LoginPlaza"));
+      ShowTableToast(CGlobal::getInstance()->GetText("LoginPlaza"));
       return;
     case EN_NOTIFY_CONNECT_ROOM:
       if (n->size != 0) {
@@ -664,7 +621,9 @@ void GameScene::Notify(CNotification* n) {
       onUserReturn();
       return;
     case EN_NOTIFY_DEBUG_POKER:
-      if (controller_->ownChair() <= 2) stage_->showRevealedHands(controller_->ownChair());
+      if (controller_->ownChair() <= 2) {
+        TableResultView(*stage_, guideMode_).showRevealedHands(controller_->ownChair());
+      }
       return;
     default:
       return;

@@ -25,6 +25,7 @@
 #include "game/HandController.h"
 #include "game/HandRules.h"
 #include "game/IHandTimers.h"
+#include "game/TableConnectionWatch.h"
 #include "game/TableRules.h"
 #include "game/TableStage.h"
 #include "game/UIPoker.h"
@@ -58,7 +59,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   int countdown() const { return controller_->countdown(); }
   bool isCountdownRunning() const { return controller_->isCountdownRunning(); }
   bool isOwnTrustee() const { return controller_->isOwnTrustee(); }
-  bool isOffline() const { return offline_; }
+  bool isOffline() const { return watch_.isOffline(); }
   int hintIndex() const { return controller_->hintIndex(); }
   const std::vector<TableRules::PlayRecord>& history() const { return controller_->history(); }
   engine::ui::Widget* widget(const std::string& name) const { return stage_->widget(name); }
@@ -121,7 +122,6 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
 
   // The connection watch and the web requests.
   void everySecond();
-  void requestClose();
   void onSystemMessage(unsigned int kind);
   void requestBonusStatus();
   void requestExchangeScore();
@@ -134,10 +134,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
 
   bool guideMode_ = false;
   bool listening_ = false;
-  bool offline_ = false;
-  int offlineSeconds_ = 0;
-  int offlinePhase_ = 0;
-  bool closeRequested_ = false;
+  TableConnectionWatch watch_;
   int readyDelay_ = 0;
   // A ready offer that came while the result was still on the table; it is made once the
   // table is cleared, so the ready countdown never runs while the player reads the result.

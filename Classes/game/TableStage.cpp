@@ -25,8 +25,6 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/HandController.h"
 #include "game/TableSeats.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
 
 using engine::ui::Widget;
 
@@ -34,25 +32,10 @@ namespace {
 
 constexpr int kCardBacks = 17;
 const engine::Vec2 kCardBackHome{300, 277};
-// The toast's middle at the table: on the tip line, clear above the own clock.
-constexpr float kToastCentreY = 390.0f;
-// The toast's text strip (a widget of its layout).
-const char* const kToastStrip = "PanelExit1";
-// The opponents' cards left at the end of a hand are laid in rows of this many cards, so
-// that the two hands stay on their own sides of the own result plate.
-constexpr int kRevealedPerRow = 8;
 
 const char* const kActionButtons[] = {"btn_pass",    "btn_play",    "btn_help",
                                       "btn_call_0",  "btn_call_1",  "btn_grab_0",
                                       "btn_grab_1",  "btn_start_0", "btn_start_1"};
-
-engine::Node* FindNode(engine::Node* node, const std::string& name) {
-  if (node->getName() == name) return node;
-  for (const auto& child : node->getChildren()) {
-    if (engine::Node* found = FindNode(child.get(), name)) return found;
-  }
-  return nullptr;
-}
 
 // The music the table asked for last; a second request for the same track is ignored.
 std::string& currentMusic() {
@@ -397,23 +380,6 @@ void TableStage::showImageTip(const std::string& name) {
       {engine::DelayTime::create(2.0f), engine::FadeOut::create(0.5f), engine::Hide::create()}));
 }
 
-void TableStage::showToast(const std::string& text, bool tapToClose) {
-  MessageBox(text, nullptr, tapToClose);
-  auto scene = engine::SceneNode::getRunning();
-  auto toast = scene ? scene->getChildByTag(dialog::kTagMessageLayer) : nullptr;
-  engine::Node* strip = toast ? FindNode(toast.get(), kToastStrip) : nullptr;
-  if (strip == nullptr) return;
-  // Only the strip moves: the toast's tint still covers the whole window.
-  const float up = kToastCentreY - strip->getWorldBoundingBox().getMidY();
-  strip->setPosition(strip->getPosition() + engine::Vec2{0, up});
-}
-
-void TableStage::showToastGBK(const std::string& text) {
-  std::string utf8 = text;
-  GBKToUTF8(utf8);
-  showToast(utf8);
-}
-
 void TableStage::hideClocks() {
   show("imgtimer", false);
   show("imgtimer_0", false);
@@ -656,97 +622,4 @@ void TableStage::playCardSound(const std::string& sound, bool male, uint8_t type
 void TableStage::playPassVoice(bool male) {
   passVoice_ = (passVoice_ + 1) % 3;
   PlaySEffect("EFFECTFILE_PASS_" + std::to_string(passVoice_) + "_" + std::to_string(male ? 1 : 0));
-}
-
-// ---- Between hands ------------------------------------------------------------------------
-
-void TableStage::clearForNewHand() {
-  hideActionButtons();
-  resetVoices();
-  setText("leftnum1", "0");
-  setText("leftnum2", "0");
-  if (hand_) hand_->enableTouch(false);
-  show("btncanceltrust", false);
-  show("imgtimer", false);
-  for (int seat = 0; seat < 3; ++seat) {
-    if (Widget* badge = headPart(seat, "loadlandtips")) badge->setVisible(false);
-    if (Widget* mark = headPart(seat, "imgTrustee")) mark->setVisible(false);
-  }
-}
-
-void TableStage::clearAfterResult() {
-  if (hand_) {
-    hand_->setAutoCenter(false);
-    hand_->clear();
-  }
-  if (bottom_) bottom_->clear();
-  clearPlayedViews();
-  show("imgcardbg1", false);
-  show("imgcardbg2", false);
-}
-
-void TableStage::showHandResult(const CMD_S_GameEnd& end, uint16_t own) {
-  show("btntrust", false);
-  showCardBacks(false);
-  hideActionButtons();
-  for (const char* tip : {"imgnobig", "imgnoreasonable", "img_waitbrighttips"}) show(tip, false);
-  resetVoices();
-  setText("leftnum1", "0");
-  setText("leftnum2", "0");
-  if (hand_) hand_->enableTouch(false);
-  for (uint16_t chair = 0; chair < 3; ++chair) {
-    const uint16_t seat = seatOf(chair);
-    if (seat > 2) continue;
-    const int32_t score = end.lGameScore[chair];
-    const std::string s = std::to_string(seat);
-    // The sign is the picture; the number beside it is the amount.
-    setText("endscore" + s, std::to_string(score < 0 ? -static_cast<int64_t>(score) : score));
-    Widget* flag = widget("endflag" + s);
-    loadImage(flag, score >= 1 ? "game/+.png" : "game/-.png");
-    if (flag != nullptr) flag->setVisible(score != 0);
-  }
-  if (own < 3) effects_.playResult(end.lGameScore[own] >= 1);
-  for (auto& view : played_) {
-    if (view) view->setScale(0.35f);
-  }
-  if (hand_) hand_->setAllPokerDark(false);
-  show("btncanceltrust", false);
-}
-
-void TableStage::showRevealedRow(int seat, uint16_t chair, const uint8_t* cards, int count) {
-  if (count > 0) {
-    if (played_[seat]) played_[seat]->setWidthNum(kRevealedPerRow);
-    showPlayedCards(seat, chair, cards, count);
-  } else if (played_[seat]) {
-    played_[seat]->clear();
-  }
-}
-
-void TableStage::hideOpenHandAndBadges() {
-  // The landlord's open hand is among the revealed cards now; its panel would lie on them.
-  show("imgcardbg1", false);
-  show("imgcardbg2", false);
-  for (int seat = 0; seat < 3; ++seat) {
-    if (Widget* badge = headPart(seat, "loadlandtips")) badge->setVisible(false);
-    if (Widget* mark = headPart(seat, "imgTrustee")) mark->setVisible(false);
-  }
-}
-
-void TableStage::clearRevealedHands() {
-  for (auto& view : revealed_) {
-    if (view) view->clear();
-  }
-}
-
-void TableStage::showRevealedHands(uint16_t own) {
-  const CGameTable& table = Table();
-  for (int side = 0; side < 2; ++side) {
-    // revealed_[0] is the left seat (previous chair), revealed_[1] the right (next chair).
-    const uint16_t chair = static_cast<uint16_t>(side == 0 ? (own + 2) % 3 : (own + 1) % 3);
-    if (!revealed_[side]) continue;
-    revealed_[side]->clear();
-    for (uint8_t card : table.m_AllCards.bCardData[chair]) {
-      if (card != 0) revealed_[side]->AddPoker(card, PK_FLAG_NORMAL);
-    }
-  }
 }

@@ -79,22 +79,7 @@ class TableStage : public IHandStage {
   void playMusic(const std::string& key);
   void hideActionButtons();
   void clearPlayedViews();
-  // The toast, moved up to the tip line so that it covers neither the own clock nor the
-  // buttons (a UTF-8 text; the GBK one for texts that come from the server).
-  void showToast(const std::string& text, bool tapToClose = true);
-  void showToastGBK(const std::string& text);
   void resetVoices() { passVoice_ = beatVoice_ = 0; }
-  // The table before the ready offer of a new hand, and after the result was read.
-  void clearForNewHand();
-  void clearAfterResult();
-  // The result of the hand: scores, the win or lose animation, the table's marks cleared.
-  void showHandResult(const CMD_S_GameEnd& end, uint16_t ownChair);
-  // An opponent's cards left at the end of a hand, in rows on its own side.
-  void showRevealedRow(int seat, uint16_t chair, const uint8_t* cards, int count);
-  void hideOpenHandAndBadges();
-  void clearRevealedHands();
-  // The opponents' hands, shown by the debug message.
-  void showRevealedHands(uint16_t ownChair);
   // A user who left a seat: the seat is emptied.
   void clearSeatOfUser(uint32_t userId);
   void setReadyMark(int seat, bool on) { show("ready" + std::to_string(seat), on); }
