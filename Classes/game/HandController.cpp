@@ -6,6 +6,7 @@
 #include "database/CLandlordGame.h"
 #include "database/DDZ_Server.h"
 #include "engine/core/Log.h"
+#include "game/HandHints.h"
 #include "game/TableSeats.h"
 #include "protocol/GameMessageSend.h"
 
@@ -149,12 +150,8 @@ void HandController::onHint() {
   ++hintIndex_;
   uint8_t handCards[20] = {};
   const uint8_t count = ownCards(handCards);
-  rules_.sortCards(handCards, count);
-  uint8_t turn[20] = {};
-  const uint8_t turnCount = rules_.searchTurnCards(turn);
-  rules_.sortCards(turn, turnCount);
   tagAllCanOutCard found{};
-  CGameLogic::Logic()->SearchAllOutCard(handCards, count, turn, turnCount, found, false);
+  hand_hints::SearchAnswers(rules_, handCards, count, found);
   if (found.cbCardTypeCount == 0) {
     onPass();
     passedByHint_ = true;
@@ -177,52 +174,11 @@ void HandController::onTrusteeButton(bool on) {
 }
 
 void HandController::onSmartSelect() {
-  if (!stage_.hasHand() || Status() != STATUS_PLAYING) return;
-  const CGameTable& table = Table();
-  const uint8_t turnType = table.m_bTurnCardCount == 0 ? 0 : table.m_bTurnCardType;
-  if (table.m_bTurnCardCount != 0 && turnType != CT_SingleLine && turnType != CT_Bomb) return;
-  const LzCards picked = stage_.selectedCards();
-  if (picked.count != 2) return;
-  const CGameLogic* logic = CGameLogic::Logic();
-  const uint8_t first = picked.cards[0];
-  const uint8_t second = picked.cards[1];
-  const uint8_t firstRank = logic->GetCardLogicValue(first);
-  const uint8_t secondRank = logic->GetCardLogicValue(second);
-  if (turnType == CT_SingleLine && firstRank == secondRank) return;
-  if (ownChair() > 2) return;
+  if (!stage_.hasHand() || Status() != STATUS_PLAYING || ownChair() > 2) return;
   uint8_t handCards[20] = {};
   const uint8_t count = ownCards(handCards);
-  rules_.sortCards(handCards, count);
-  static const uint8_t kAssumed[5] = {0x07, 0x06, 0x05, 0x04, 0x03};
-  uint8_t turn[20] = {};
-  uint8_t turnCount = 5;
-  bool equalTop = true;
-  if (table.m_bTurnCardCount == 0) {
-    std::memcpy(turn, kAssumed, 5);
-  } else {
-    turnCount = rules_.searchTurnCards(turn);
-    rules_.sortCards(turn, turnCount);
-    equalTop = false;
-  }
-  tagAllCanOutCard found{};
-  logic->SearchAllOutCard(handCards, count, turn, turnCount, found, equalTop);
-  int offset = 0;
-  for (int i = 0; i < found.cbCardTypeCount; ++i) {
-    const int len = found.cbEachHandCardCount[i];
-    uint8_t cand[20] = {};
-    std::memcpy(cand, found.cbCardData + offset, len > 20 ? 20 : len);
-    offset += len;
-    if (len < 2) continue;
-    rules_.sortCards(cand, static_cast<uint8_t>(len));
-    if (logic->GetCardLogicValue(cand[len - 1]) != secondRank ||
-        logic->GetCardLogicValue(cand[len - 2]) != firstRank) {
-      continue;
-    }
-    cand[len - 1] = second;
-    cand[len - 2] = first;
-    stage_.raiseCards(cand, len);
-    return;
-  }
+  const LzCards grown = hand_hints::GrowPickedPair(rules_, handCards, count, stage_.selectedCards());
+  if (grown.count > 0) stage_.raiseCards(grown.data(), grown.count);
 }
 
 // ---- Countdown ----------------------------------------------------------------------------
@@ -456,12 +412,8 @@ void HandController::ownTurnAfterAction() {
   stage_.clearPlayed(0);
   uint8_t handCards[20] = {};
   const uint8_t count = ownCards(handCards);
-  rules_.sortCards(handCards, count);
-  uint8_t turn[20] = {};
-  const uint8_t turnCount = rules_.searchTurnCards(turn);
-  rules_.sortCards(turn, turnCount);
   tagAllCanOutCard found{};
-  CGameLogic::Logic()->SearchAllOutCard(handCards, count, turn, turnCount, found, false);
+  const uint8_t turnCount = hand_hints::SearchAnswers(rules_, handCards, count, found);
   if (found.cbCardTypeCount == 0) {
     if (turnCount > 0) stage_.showImageTip("imgnobig");
     return;
