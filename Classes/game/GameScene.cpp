@@ -37,15 +37,6 @@ namespace {
 // The table and chair of a user who sits at no table (the own user before it is seated).
 constexpr uint16_t kNoTable = 0xFFFF;
 
-// The cards of a row: the non-zero bytes among the first `limit`.
-uint8_t CopyCards(const uint8_t* from, int limit, uint8_t out[20]) {
-  uint8_t n = 0;
-  for (int i = 0; i < limit && i < 20; ++i) {
-    if (from[i] != 0) out[n++] = from[i];
-  }
-  return n;
-}
-
 const EN_NOTIFY_ID kHandled[] = {
     EN_NOTIFY_IN_NET_MSG,       EN_NOTIFY_USER_TRUSTEE,      EN_NOTIFY_USER_OFFLINE,
     EN_NOTIFY_NET_BREAK,        EN_NOTIFY_USER_SIT,          EN_NOTIFY_USER_STANDUP,
@@ -226,14 +217,7 @@ void GameScene::onGameEnd() {
   }
   const uint16_t own = controller_->ownChair();
   TableResultView(*stage_, guideMode_).showHandResult(end, own);
-  for (uint16_t chair = 0; chair < 3; ++chair) {
-    const uint16_t seat = controller_->seatOf(chair);
-    if (seat == 0 || seat > 2) continue;
-    uint8_t left[20] = {};
-    const uint8_t n = CopyCards(table.m_bHandCardData[chair], end.bCardCount[chair], left);
-    if (n > 0) rules_->sortForView(left, n);
-    TableResultView(*stage_, guideMode_).showRevealedRow(seat, chair, left, n);
-  }
+  TableResultView(*stage_, guideMode_).showCardsLeft(end, *rules_);
   TableResultView(*stage_, guideMode_).hideOpenHandAndBadges();
   if (end.bSpring != 0 || end.bUnSpring != 0) {
     table.m_wMultiple = static_cast<uint16_t>(table.m_wMultiple * 2);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "database/CLandlordGame.h"
+#include "game/HandRules.h"
 #include "game/TableSeats.h"
 #include "game/TableStage.h"
 
@@ -109,5 +110,20 @@ void TableResultView::showRevealedHands(uint16_t own) const {
     for (uint8_t card : table.m_AllCards.bCardData[chair]) {
       if (card != 0) view->AddPoker(card, PK_FLAG_NORMAL);
     }
+  }
+}
+
+void TableResultView::showCardsLeft(const CMD_S_GameEnd& end, const HandRules& rules) const {
+  const CGameTable& table = CLandlordGame::Game()->GetGameTable();
+  for (uint16_t chair = 0; chair < 3; ++chair) {
+    const uint16_t seat = table_seats::SeatOf(chair, guideMode_);
+    if (seat == 0 || seat > 2) continue;
+    uint8_t left[20] = {};
+    uint8_t n = 0;
+    for (int i = 0; i < end.bCardCount[chair] && i < 20; ++i) {
+      if (table.m_bHandCardData[chair][i] != 0) left[n++] = table.m_bHandCardData[chair][i];
+    }
+    if (n > 0) rules.sortForView(left, n);
+    showRevealedRow(seat, chair, left, n);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "protocol/records/LandlordRecords.h"
 
+class HandRules;
 class TableStage;
 
 class TableResultView {
@@ -19,6 +20,8 @@ class TableResultView {
   void clearForNewHand() const;
   void clearAfterResult() const;
   void showHandResult(const CMD_S_GameEnd& end, uint16_t ownChair) const;
+  // The opponents' cards left at the end of a hand (from the settlement), sorted for view.
+  void showCardsLeft(const CMD_S_GameEnd& end, const HandRules& rules) const;
   // An opponent's cards left at the end of a hand, in rows on its own side.
   void showRevealedRow(int seat, uint16_t chair, const uint8_t* cards, int count) const;
   void hideOpenHandAndBadges() const;
