@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "SceneRouter.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "base/SafeFormat.h"
@@ -17,18 +18,16 @@
 #include "database/DDZ_Server.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/FadeTransition.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/TableResultView.h"
 #include "game/TableSeats.h"
 #include "game/TableToast.h"
-#include "lobby/CLobbyScene.h"
-#include "lobby/LobbySceneSupport.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "protocol/RoomRecvMessages.h"
 #include "web/WebAction.h"
 #include "web/data/CGameConfig.h"
+#include "web/ui/UserWebAction.h"
 
 using engine::ui::Widget;
 
@@ -420,7 +419,7 @@ void GameScene::leaveTable() {
   unschedule("autoLeave");
   if (guideMode_) {
     CGameConfigFlags::getInstance()->setGuideMode(false);
-    backToLobby(true);
+    SceneRouter::ShowLobby();
     return;
   }
   auto* standUp = new net_send::CPureNetOutMessage<8, 4>();
@@ -491,14 +490,7 @@ void GameScene::requestBonusStatus() {
 }
 
 void GameScene::requestExchangeScore() {
-  if (!guideMode_) lobby_support::SendUserAction(web_action::kQueryCreditInfo);
-}
-
-// The only way out of the table: the lobby, fresh after the guide game, else as the
-// room was left.
-void GameScene::backToLobby(bool afterGuide) {
-  engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(
-      0.6f, afterGuide ? CLobbyScene::scene(0) : CLobbyScene::sceneAfterLeavingRoom()));
+  if (!guideMode_) user_web::SendUserAction(web_action::kQueryCreditInfo);
 }
 
 // ---- The hub ------------------------------------------------------------------------------
@@ -553,7 +545,7 @@ void GameScene::Notify(CNotification* n) {
       if (n->size != 0) {
         CGamePlayer::getInstance()->ConnectToRoom(true);
       } else {
-        backToLobby(false);
+        SceneRouter::ShowLobbyAfterTable();
       }
       return;
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
@@ -563,7 +555,7 @@ void GameScene::Notify(CNotification* n) {
       if (n->size != 0) {
         game->LoginRoom(static_cast<uint16_t>(n->size));
       } else {
-        backToLobby(false);
+        SceneRouter::ShowLobbyAfterTable();
       }
       return;
     default:

@@ -29,7 +29,7 @@
 #include "game/TableRules.h"
 #include "game/TableStage.h"
 #include "game/UIPoker.h"
-#include "lobby/CLobbyBroadcast.h"
+#include "dialogs/CLobbyBroadcast.h"
 
 class DDZ_Server;
 struct tagUserData;
@@ -118,7 +118,6 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   void onReady();
   void onExitPressed();
   void leaveTable();
-  void backToLobby(bool afterGuide);
 
   // The connection watch and the web requests.
   void everySecond();

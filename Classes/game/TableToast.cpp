@@ -2,8 +2,8 @@
 
 #include "base/Utils.h"
 #include "engine/gfx/SceneNode.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
 
 namespace {
 
