@@ -23,6 +23,7 @@
 #include "game/TableResultView.h"
 #include "game/TableSeats.h"
 #include "game/TableToast.h"
+#include "game/guide/TableGuide.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "protocol/RoomRecvMessages.h"
 #include "web/WebAction.h"
@@ -32,6 +33,9 @@
 using engine::ui::Widget;
 
 namespace {
+
+// Seconds the guide hand's result shows before the guide points at the way out.
+constexpr float kGuideEndSeconds = 3.0f;
 
 // The table and chair of a user who sits at no table (the own user before it is seated).
 constexpr uint16_t kNoTable = 0xFFFF;
@@ -155,6 +159,7 @@ void GameScene::onEnterTransitionDidFinish() {
     controller_->setGuide(guide_.get());
     readyDelay_ = 1;  // the guide waits for the player to press "ready"
     readyOffer();
+    startGuideSteps();
   } else {
     CGamePlayer::getInstance()->ConnectToRoom(true);
   }
@@ -231,7 +236,11 @@ void GameScene::onGameEnd() {
   scheduleOnce("delayedEnd", [this](float) { delayedEnd(); }, 6.0f);
   TableResultView(*stage_, guideMode_).clearRevealedHands();
   stage_->effects().showScoresWithoutAnimation();
-  if (guideMode_) {
+  if (guideSteps_ && TableGuide::IsRunning()) {
+    // The guide hand is over: the result shows, then the guide points at the way out.
+    guideSteps_->onHandEnded();
+    scheduleOnce("guideEnd", [this](float) { guideSteps_->onEndShown(); }, kGuideEndSeconds);
+  } else if (guideMode_) {
     scheduleOnce("readyOffer", [this](float) { readyOffer(); }, static_cast<float>(readyDelay_));
   }
 }
@@ -393,6 +402,15 @@ void GameScene::onReady() {
 // ---- Leaving ------------------------------------------------------------------------------
 
 void GameScene::keyBackClicked() {
+  if (guideMode_) {
+    // The back key always leaves the guide table, in the middle of the guide hand too.
+    // A guide left this way is not offered again in this session; it was not finished,
+    // so the server offers it again on a later logon.
+    setKeypadEnabled(false);
+    if (CGameConfig::getInstance()->getGuideState() != 2) CGameConfig::getInstance()->setGuideState(0);
+    leaveTable();
+    return;
+  }
   Widget* exit = stage_->widget("btnexit");
   if (exit == nullptr || !exit->isVisibleInTree()) return;
   setKeypadEnabled(false);
@@ -418,6 +436,9 @@ void GameScene::leaveTable() {
   setKeypadEnabled(false);
   unschedule("autoLeave");
   if (guideMode_) {
+    unscheduleAllCallbacks();  // the robots stop with the guide hand
+    controller_->endHand();
+    CLandlordGame::Game()->m_bGameStatus = STATUS_FREE;
     CGameConfigFlags::getInstance()->setGuideMode(false);
     SceneRouter::ShowLobby();
     return;
@@ -427,6 +448,51 @@ void GameScene::leaveTable() {
   CLandlordGame* game = CLandlordGame::Game();
   game->m_bSitState = CLandlordGame::kSitNone;
   game->LoginPlaza();
+}
+
+// ---- The novice guide ---------------------------------------------------------------------
+
+void GameScene::startGuideSteps() {
+  HandController* hand = controller_.get();
+  TableGuide::Actions actions;
+  actions.ready = [this] { onReady(); };
+  actions.call = [hand] { hand->onCall(1); };
+  actions.start = [hand] { hand->onStart(0); };
+  actions.play = [hand] { hand->onPlayPressed(); };
+  actions.exit = [this] { onExitPressed(); };
+  guideSteps_ = std::make_unique<TableGuide>(*this, *stage_, std::move(actions));
+  guideSteps_->onSeated();
+}
+
+// The guide's steps that follow the hand's events (after the scene has handled them).
+void GameScene::guideAfter(CNotification* n) {
+  if (!guideSteps_) return;
+  CLandlordGame* game = CLandlordGame::Game();
+  const CGameTable& table = game->GetGameTable();
+  const uint16_t own = controller_->ownChair();
+  switch (n->id) {
+    case EN_NOTIFY_SEND_CARD:
+      // The call step waits for the deal to be laid out.
+      schedule("guideDealt", [this, own](float) {
+        if (pending("deal")) return;
+        unschedule("guideDealt");
+        CLandlordGame* g = CLandlordGame::Game();
+        if (g->m_bGameStatus == STATUS_SCORE && g->GetGameTable().m_wCurrentUser == own) {
+          guideSteps_->onDealShown();
+        }
+      }, 0.1f);
+      return;
+    case EN_NOTIFY_BRIGHT_START:
+      if (table.m_wBankerUser == own) guideSteps_->onLandlordKnown();
+      return;
+    case EN_NOTIFY_PASS_CARD:
+      if (game->m_bGameStatus == STATUS_PLAYING && table.m_wCurrentUser == own) {
+        guideSteps_->onTurnAfterPass();
+      }
+      return;
+    default:
+      return;
+  }
 }
 
 // ---- Connection watch ---------------------------------------------------------------------
@@ -571,6 +637,7 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_SEND_CARD:
       onDeal();
+      guideAfter(n);
       return;
     case EN_NOTIFY_LAND_SCORE:
       controller_->onBid(false);
@@ -580,6 +647,7 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_BRIGHT_START:
       onBrightStart();
+      guideAfter(n);
       return;
     case EN_NOTIFY_GAME_START:
       onGameStart();
@@ -589,6 +657,7 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_PASS_CARD:
       controller_->onPassCard();
+      guideAfter(n);
       return;
     case EN_NOTIFY_GAME_END:
       onGameEnd();

@@ -32,6 +32,7 @@
 #include "dialogs/CLobbyBroadcast.h"
 
 class DDZ_Server;
+class TableGuide;
 struct tagUserData;
 
 class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimers {
@@ -96,6 +97,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   const HandRules& rules() const { return *rules_; }
   bool guideMode() const { return guideMode_; }
   DDZ_Server* guide() const { return guide_.get(); }
+  // The novice guide's steps (null outside the guide mode).
+  TableGuide* guideSteps() const { return guideSteps_.get(); }
 
  private:
   void listen(bool on);
@@ -119,6 +122,10 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   void onExitPressed();
   void leaveTable();
 
+  // The novice guide: its steps follow the guide hand.
+  void startGuideSteps();
+  void guideAfter(CNotification* n);
+
   // The connection watch and the web requests.
   void everySecond();
   void onSystemMessage(unsigned int kind);
@@ -129,6 +136,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableStage> stage_;
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
+  std::unique_ptr<TableGuide> guideSteps_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

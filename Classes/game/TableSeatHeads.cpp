@@ -26,7 +26,7 @@ void TableSeatHeads::drawAvatars() {
     int faceId = -1;
     bool male = true;
     if (guideMode_) {
-      faceId = static_cast<int>(chair) + 1;
+      faceId = chair == 0 ? 1 : 6;  // the guide's robots wear face 6
       name = chair == 0 ? "我" : (chair == 1 ? "小明" : "小红");
       male = chair != 0;
     } else if (const tagUserData* user = table_seats::UserAtChair(chair)) {

@@ -558,6 +558,7 @@ void CLobbyScene::releaseRoomButton() {
 
 void CLobbyScene::DoEnterRoom(const tagGameServer& room) {
   CGameConfig::getInstance()->setGuideMode(false);
+  unschedule("guideTable");  // the room wins over a guide table still to come
   CLandlordGame* game = CLandlordGame::Game();
   // The room's kind becomes current, or a wildcard room's answer finds no current room.
   if (!game->SelectKind(room.wKindID)) {

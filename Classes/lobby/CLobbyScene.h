@@ -106,6 +106,9 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   void onRoomLoginAnswer(unsigned int serverId);
   void onRoomLoginFailed();
   void onFirstLoginAnswer(const CNotification& notification);
+  // A new player on the first logon is taken to the guide table a moment after the
+  // lobby appeared (once the first-logon answer confirmed the guide).
+  void takeToGuideTable();
   void onLoginBonus(unsigned int stage);
   void onTaskTips();
   void onRebateInfo(const CNotification& notification);

@@ -198,6 +198,7 @@ void CLobbyScene::onFirstLoginAnswer(const CNotification& n) {
   if (ScoresShown() && ErrorCode(n) == 0 && config->getGuideState() == 1) {
     MessageBox(Text("NewUserPrize"));
     config->setGuideState(3);
+    takeToGuideTable();
   } else {
     config->setGuideState(0);
   }

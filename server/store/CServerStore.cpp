@@ -49,6 +49,10 @@ CREATE TABLE IF NOT EXISTS hand_chairs (
   PRIMARY KEY (hand_id, chair)
 );
 CREATE INDEX IF NOT EXISTS hand_chairs_user ON hand_chairs(user_id, hand_id);
+CREATE TABLE IF NOT EXISTS guide_finished (
+  user_id INTEGER PRIMARY KEY REFERENCES accounts(user_id),
+  finished_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS daily_bonus (
   user_id INTEGER NOT NULL REFERENCES accounts(user_id),
   kind TEXT NOT NULL,
@@ -246,6 +250,23 @@ bool CServerStore::takeFirstLogin(std::uint32_t userId) {
                     "WHERE user_id = ?1 AND first_login_done = 0");
   s.bind(1, static_cast<std::int64_t>(userId));
   return s.run() && db_.changes() == 1;
+}
+
+bool CServerStore::markGuideFinished(std::uint32_t userId, std::int64_t now) {
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  // The first report counts; a repeated one changes nothing.
+  SqliteStatement s(db_,
+                    "INSERT OR IGNORE INTO guide_finished (user_id, finished_at) "
+                    "SELECT user_id, ?2 FROM accounts WHERE user_id = ?1");
+  s.bind(1, static_cast<std::int64_t>(userId)).bind(2, now);
+  return s.run();
+}
+
+bool CServerStore::isGuideFinished(std::uint32_t userId) {
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  SqliteStatement s(db_, "SELECT 1 FROM guide_finished WHERE user_id = ?1");
+  s.bind(1, static_cast<std::int64_t>(userId));
+  return s.stepRow();
 }
 
 bool CServerStore::setRecommender(std::uint32_t userId, const std::string& recommender) {

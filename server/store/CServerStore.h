@@ -56,6 +56,9 @@ class CServerStore {
   bool markLogin(std::uint32_t userId, std::int64_t now);
   // True once per account: the first call after its creation.
   bool takeFirstLogin(std::uint32_t userId);
+  // The novice guide: finished once, remembered for good.
+  bool markGuideFinished(std::uint32_t userId, std::int64_t now);
+  bool isGuideFinished(std::uint32_t userId);
   // Keeps the first recommender an account names; later ones are ignored.
   bool setRecommender(std::uint32_t userId, const std::string& recommender);
   // Accounts ordered by credit, then gold (robots excluded), at most `limit`.

@@ -199,10 +199,16 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
        }},
       {"isvalidddzguideuser",
        [&](const AccountRecord& a) {
-         // The novice guide is for players who have not played a hand yet.
-         return hands_.recentHands(a.userId, 1).empty()
+         // The novice guide is for players who have neither finished it nor played a hand.
+         return !store_.isGuideFinished(a.userId) && hands_.recentHands(a.userId, 1).empty()
                     ? WebJson().member("ErrorCode", web_error::kOk).finish()
                     : WebJson::error(web_error::kAlreadyTaken, "not a new player");
+       }},
+      {"ddzguidefinished",
+       [&](const AccountRecord& a) {
+         return store_.markGuideFinished(a.userId, now)
+                    ? WebJson().member("ErrorCode", web_error::kOk).finish()
+                    : WebJson::error(web_error::kInternal, "not stored");
        }},
       {"isfirsttimelogin",
        [&](const AccountRecord& a) {

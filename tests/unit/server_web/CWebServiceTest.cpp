@@ -133,7 +133,7 @@ TEST_F(CWebServiceTest, UserActionsRefuseMissingOrWrongSessions) {
                                "getgamebonusstatus", "getgamebonus", "logincompleted",
                                "isvalidddzguideuser", "isfirsttimelogin", "queryrebateinfo",
                                "setrecommenderinfo", "QueryRedeemList", "querylotteryranking",
-                               "querycreditinfo", "querylotteryorders"};
+                               "querycreditinfo", "querylotteryorders", "ddzguidefinished"};
   for (const char* action : userActions) {
     for (const Case& c : cases) EXPECT_EQ(code(get(action, c.query)), c.expected) << action << c.query;
     EXPECT_EQ(code(get(action, "userID=" + id + "&sessionID=illegal")), 4) << action;
@@ -219,6 +219,17 @@ TEST_F(CWebServiceTest, GameBonusIsEarnedByPlayingAndNewPlayerChecksChange) {
   EXPECT_EQ(claim["Data"]["Index"].GetInt(), 0);
   EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "1|2");
   EXPECT_NE(code(get("isvalidddzguideuser", userQuery(player, kDigest))), 0);
+}
+
+TEST_F(CWebServiceTest, AFinishedGuideIsRememberedForThatPlayerOnly) {
+  const std::string mine = userQuery(player, kDigest);
+  ASSERT_EQ(code(get("isvalidddzguideuser", mine)), 0);
+  EXPECT_EQ(code(get("ddzguidefinished", mine)), 0);
+  EXPECT_EQ(code(get("ddzguidefinished", mine)), 0) << "a repeated report is harmless";
+  EXPECT_NE(code(get("isvalidddzguideuser", mine)), 0);
+  EXPECT_TRUE(store.isGuideFinished(player.userId));
+  EXPECT_FALSE(store.isGuideFinished(other.userId));
+  EXPECT_EQ(store.findById(player.userId)->gold, 5000) << "finishing the guide pays nothing";
 }
 
 TEST_F(CWebServiceTest, LobbyActions) {
