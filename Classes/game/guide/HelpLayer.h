@@ -42,7 +42,7 @@ class HelpLayer : public ModalLayer, public CNotifyMonitor {
   void AddNode(engine::Node* node);
   void RemoveNode(engine::Node* node);
   void ClearNode();
-  size_t nodeCount() const { return nodes_.size(); }
+  const std::vector<engine::Node*>& nodes() const { return nodes_; }
 
   // Shows the step (nothing without a highlighted node).
   void ShowHelp(int mode, int step, int tip);

@@ -58,11 +58,13 @@ def spinner():
 
 
 def guide_clip():
-    """common/Clip.png: 128 x 128, a white rounded box with a 10-point rim: stencil of the
-    guide's hole and, sliced at 10 points, its frame."""
+    """common/Clip.png: 128 x 128, a rounded gold ring within a 10-point rim, clear inside:
+    stencil of the guide's hole (its box is the hole) and, sliced at 10 points, the frame
+    round it; the framed button shows through."""
     c = Canvas(128, 128)
     c.d.rounded_rectangle(c.box(0, 0, 128, 128), radius=c.s(10), fill=(255, 236, 150, 255))
-    c.d.rounded_rectangle(c.box(4, 4, 124, 124), radius=c.s(7), fill=(255, 255, 255, 255))
+    c.d.rounded_rectangle(c.box(2, 2, 126, 126), radius=c.s(8), fill=(255, 255, 255, 255))
+    c.d.rounded_rectangle(c.box(5, 5, 123, 123), radius=c.s(6), fill=(0, 0, 0, 0))
     return c.result()
 
 
