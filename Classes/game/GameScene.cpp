@@ -23,6 +23,7 @@
 #include "game/TableResultView.h"
 #include "game/TableSeats.h"
 #include "game/TableToast.h"
+#include "game/extras/TableTopBar.h"
 #include "game/guide/TableGuide.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "protocol/RoomRecvMessages.h"
@@ -141,6 +142,8 @@ void GameScene::wireWidgets() {
   stage_->setRoom(matchRoom_);
   stage_->show("panel_tool_match", matchRoom_);
   stage_->show("panel_tool_1", !matchRoom_);
+  topBar_ = std::make_unique<TableTopBar>(*stage_);
+  topBar_->attach();
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -153,6 +156,7 @@ void GameScene::onEnterTransitionDidFinish() {
   }
   cleanUp();
   setKeypadEnabled(true);
+  schedule("clockLabel", [this](float) { topBar_->refreshClock(); }, TableTopBar::kClockSeconds);
   if (guideMode_) {
     guide_ = std::make_unique<DDZ_Server>();
     guide_->init();
@@ -600,6 +604,7 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_REFRESH_WEALTH:
       stage_->drawGold();
+      if (topBar_) topBar_->drawCredit();
       return;
     case EN_NOTIFY_SYSTEM_MESSAGE:
       onSystemMessage(n->size);

@@ -33,6 +33,7 @@
 
 class DDZ_Server;
 class TableGuide;
+class TableTopBar;
 struct tagUserData;
 
 class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimers {
@@ -137,6 +138,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
   std::unique_ptr<TableGuide> guideSteps_;
+  std::unique_ptr<TableTopBar> topBar_;  // the clock label and the credit plate
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

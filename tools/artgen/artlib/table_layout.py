@@ -155,6 +155,14 @@ def top_bar():
               backgroundImage={"file": "game/table/multiple_plate.png"}, children=[
                   label("imgnum_portion", "1", (80, 16), 20, GOLD_TEXT),
               ]),
+        # The own credit, with a button that says what it is for.
+        image("img_scorebg", "game/table/score_plate.png", (650, 414), (110, 26), zOrder=4,
+              children=[
+                  label("lab_score", "0", (50, 13), 16, GOLD_TEXT),
+                  button("btnScore", "blue", (97, 13), "?", visible=True, size=(22, 22)),
+              ]),
+        image("imgTips", "game/table/tips_bg.png", (400, 240), (240, 40), visible=False,
+              zOrder=12, anchor=[1, 0.5], children=[label("text", "", (120, 20), 15, CREAM)]),
         panel("panel_tool_match", (582, 442), (110, 32), visible=False, zOrder=4, children=[
             label("lab_matchscore", "0", (20, 16), 18, CREAM),
             label("imgnum_Matchportion", "1", (80, 16), 20, GOLD_TEXT),
