@@ -23,6 +23,7 @@
 #include "game/TableResultView.h"
 #include "game/TableSeats.h"
 #include "game/TableToast.h"
+#include "game/extras/MatchRoomView.h"
 #include "game/extras/TableTopBar.h"
 #include "game/guide/TableGuide.h"
 #include "protocol/CPureNetOutMessage.h"
@@ -51,7 +52,7 @@ const EN_NOTIFY_ID kHandled[] = {
     EN_NOTIFY_USERCOMEIN,       EN_NOTIFY_GAME_READY,        EN_NOTIFY_APP_BACKGROUND,
     EN_NOTIFY_APP_FOREGROUND,   EN_NOTIFY_REFRESH_WEALTH,    EN_NOTIFY_SYSTEM_MESSAGE,
     EN_NOTIFY_NOTICE_CLOSED,    EN_NOTIFY_LOGIN_ROOM_OK,     EN_NOTIFY_LOGIN_ROOM_FAILED,
-    EN_NOTIFY_CONNECT_ROOM,     EN_NOTIFY_DEBUG_POKER,
+    EN_NOTIFY_CONNECT_ROOM,     EN_NOTIFY_DEBUG_POKER,       EN_NOTIFY_CELL_SCORE,
 };
 
 }  // namespace
@@ -142,6 +143,10 @@ void GameScene::wireWidgets() {
   stage_->setRoom(matchRoom_);
   stage_->show("panel_tool_match", matchRoom_);
   stage_->show("panel_tool_1", !matchRoom_);
+  if (matchRoom_) {
+    matchView_ = std::make_unique<MatchRoomView>(*stage_);
+    matchView_->apply(*room);
+  }
   topBar_ = std::make_unique<TableTopBar>(*stage_);
   topBar_->attach();
 }
@@ -601,6 +606,9 @@ void GameScene::Notify(CNotification* n) {
       scheduleOnce("effectsBack", [this](float) {
         if (!inBackground_) g_EffectState = effectsBeforeBackground_;
       }, 3.0f);
+      return;
+    case EN_NOTIFY_CELL_SCORE:
+      stage_->setText("lab_matchscore", std::to_string(n->size));
       return;
     case EN_NOTIFY_REFRESH_WEALTH:
       stage_->drawGold();

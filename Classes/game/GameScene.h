@@ -34,6 +34,7 @@
 class DDZ_Server;
 class TableGuide;
 class TableTopBar;
+class MatchRoomView;
 struct tagUserData;
 
 class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimers {
@@ -139,6 +140,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<DDZ_Server> guide_;
   std::unique_ptr<TableGuide> guideSteps_;
   std::unique_ptr<TableTopBar> topBar_;  // the clock label and the credit plate
+  std::unique_ptr<MatchRoomView> matchView_;  // in match rooms only
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

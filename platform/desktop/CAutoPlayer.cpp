@@ -7,6 +7,7 @@
 #include "CScreenshotSaver.h"
 #include "base/CMessageCenter.h"
 #include "base/Utils.h"
+#include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
 #include "database/tagUserData.h"
@@ -203,6 +204,16 @@ void CAutoPlayer::Update(float dt) {
     Stop(State::Placeholder, "the " + CScreenProbe::ScreenName(info.screen) +
                                  " scene is not built yet (no \"" +
                                  CScreenProbe::RootName(info.screen) + "\")");
+    return;
+  }
+  // A new player is taken to the novice guide first; the autoplay declines it the way a
+  // player does, with the back key, and plays its hands in a room.
+  if (info.screen == AutoScreen::Table && CGameConfigFlags::getInstance()->isGuideMode()) {
+    if (info.built && now_ >= nextLook_) {
+      engine::log("autoplay: the novice guide is declined (back key)");
+      engine::ui::UiTestDriver().pressBack();
+      nextLook_ = now_ + kPauseAfterTouch;
+    }
     return;
   }
   WatchPictures(info, dt);

@@ -87,6 +87,16 @@ def seat_widgets(seat):
                            visible=False),
                      image("loadlandtips", "game/landlord.png", (78, 80), (40, 40),
                            visible=False),
+                     # Match rooms: the seat's match score above the head, its minus sign,
+                     # and the pea mark of the other players.
+                     # (The own score sits right of the head: above it is the left seat.)
+                     label("mymatchscore" if seat == 0 else "matchScore", "0",
+                           (110, 44) if seat == 0 else (44, 100), 18,
+                           GOLD_TEXT, visible=False, children=[
+                               image("jian", "game/table/minus.png", (-8, 9), (12, 4),
+                                     visible=False),
+                           ]),
+                     image("imgpea", "game/table/pea.png", (8, 80), (20, 20), visible=False),
                  ])
     cut = image("cut%d" % seat, "game/table/cut.png", (hx, hy - 30), (70, 28), visible=False)
     ready = image("ready%d" % seat, "game/table/ready.png", READY[seat], (96, 44), visible=False)

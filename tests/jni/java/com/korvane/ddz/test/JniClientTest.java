@@ -56,12 +56,23 @@ public final class JniClientTest {
         checkEquals(1, server.count(LOGON_LINE), "one logon so far");
         checkEquals(user, NativeProbe.rememberedUserId(), "the device account is remembered");
 
+        if (!newPlayerLeavesTheGuideWithTheBackKey()) return;
         shareReachesTheServer(user);
         if (!hostLogoutReturnsToTheStartScene(user)) return;
         if (!quickStartReachesTheLobby(user)) return;
         if (!classicTableWithTheDeal()) return;
         backgroundAndForeground(user);
         secondSurface(user);
+    }
+
+    // A new player is taken from the lobby to the guide table; the back key leaves it.
+    private static boolean newPlayerLeavesTheGuideWithTheBackKey() throws Exception {
+        if (!check(runUntil(() -> screen("table"), 20), "a new player is taken to the guide table")) {
+            return false;
+        }
+        runFor(1.0);
+        check(DdzRenderer.nativeKeyDown(4), "the back key is taken at the guide table");
+        return check(runUntil(() -> screen("lobby"), 20), "the back key leaves the guide for the lobby");
     }
 
     private static void shareReachesTheServer(long user) throws Exception {
