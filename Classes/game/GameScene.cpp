@@ -392,6 +392,7 @@ bool GameScene::isMale(uint16_t chair) const {
 }
 
 void GameScene::playMusic(const std::string& key) {
+  g_MusicState = MusicStateOfKey(key);  // switching music on in the settings starts it
   if (currentMusic() == key) return;
   currentMusic() = key;
   if (g_EnableMusic) PlayMusic(key);
