@@ -52,21 +52,23 @@ def _row(name, y, children):
 
 
 def gameset_layout():
-    rows = [("chk_music", "背景音乐", 252), ("chk_effect", "游戏音效", 206), ("chk_voke", "震动", 160)]
-    children = [_img("img_settingbg", "profile/panel_setting.png", [210, 170]),
-                _label("lab_nick", "当前账号：", [60, 298], 18, anchor=[0, 0.5]),
-                _label("UserNick", "", [150, 298], 18, GOLD_TEXT, anchor=[0, 0.5]),
-                _btn("btn_close", "profile/btn_close", [396, 318])]
+    """Top to bottom: the nickname, the three switches, then the help, about and logout
+    rows 48 apart, so that hiding the help row lets the two below it move up into its place."""
+    rows = [("chk_music", "背景音乐", 264), ("chk_effect", "游戏音效", 222), ("chk_voke", "震动", 180)]
+    children = [_img("img_settingbg", "profile/panel_setting.png", [210, 190]),
+                _label("lab_nick", "当前账号：", [80, 304], 18, anchor=[0, 0.5]),
+                _label("UserNick", "", [176, 304], 18, GOLD_TEXT, anchor=[0, 0.5]),
+                _btn("btn_close", "profile/btn_close", [396, 358])]
     for name, text, y in rows:
         children.append(_label(f"lab_{name}", text, [80, y], 22, anchor=[0, 0.5]))
         children.append(_check(name, [320, y]))
     children += [
-        _row("row_about", 106, [_btn("btn_about", "profile/btn_about", [90, 25]),
-                                 _btn("btn_feedback", "profile/btn_about", [270, 25], visible=False)]),
-        _row("row_help", 106, [_btn("btn_help", "profile/btn_help", [270, 25])]),
-        _row("row_logout", 48, [_btn("btn_logout", "profile/btn_logout", [180, 25])]),
+        _row("row_help", 130, [_btn("btn_help", "profile/btn_help", [180, 25])]),
+        _row("row_about", 82, [_btn("btn_about", "profile/btn_about", [100, 25]),
+                                _btn("btn_feedback", "profile/btn_about", [260, 25], visible=False)]),
+        _row("row_logout", 34, [_btn("btn_logout", "profile/btn_logout", [180, 25])]),
     ]
-    panel = {"type": "Panel", "name": "img_setting", "size": [420, 340], "anchor": [0.5, 0.5],
+    panel = {"type": "Panel", "name": "img_setting", "size": [420, 380], "anchor": [0.5, 0.5],
              "position": [400, 240], "touchEnabled": True, "children": children}
     return {"version": 1, "root": {"type": "Panel", "name": "setting_root", "size": [W, H], "touchEnabled": True,
                                    "children": [panel]}}
@@ -88,8 +90,8 @@ def myinfo_layout():
         _label("lab_facetip", "点击头像更换", [100, 180], 14, GOLD_TEXT),
         _label("lab_account", "账号：", [180, 286], 18, anchor=[0, 0.5]),
         _label("labaccout", "", [240, 286], 18, GOLD_TEXT, anchor=[0, 0.5]),
-        _img("imgnick", "start/input_bg.png", [330, 244], scale=0.8),
-        {"type": "Panel", "name": "clip_nick", "size": [180, 30], "anchor": [0.5, 0.5], "position": [330, 244],
+        _img("imgnick", "start/input_bg.png", [300, 244], scale=0.8),
+        {"type": "Panel", "name": "clip_nick", "size": [180, 30], "anchor": [0.5, 0.5], "position": [300, 244],
          "clip": True, "children": [dict({"type": "TextField", "name": "TextField_NickName", "position": [90, 15],
                                           "size": [180, 30], "placeholder": "请输入昵称", "maxLength": 18},
                                          **field)]},
@@ -111,7 +113,7 @@ def myinfo_layout():
         _btn("btn_bindphone", "profile/btn_bindphone", [460, 286],
              children=[_label("text1", "绑定手机", [55, 18], 16, anchor=[0.5, 0.5])]),
         _btn("btnlogonout", "profile/btn_exchange", [460, 104]),
-        _btn("btnsave", "profile/btn_save", [460, 244]),
+        _btn("btnsave", "profile/btn_save", [470, 244]),
         _btn("btnback", "profile/btn_close", [526, 338]),
         {"type": "Panel", "name": "Panel_head", "size": [10, 10], "position": [0, 0], "visible": False,
          "children": [_img("img_buy", "profile/plate.png", [0, 0])]},
@@ -135,7 +137,7 @@ def text_notice_layout():
 
 
 def write_all(out):
-    out.png("profile/panel_setting.png", window(420, 340, "设 置"))
+    out.png("profile/panel_setting.png", window(420, 380, "设 置"))
     out.png("profile/panel_myinfo.png", window(540, 360, "个人信息"))
     out.png("profile/panel_notice.png", window(460, 300, ""))
     out.png("profile/face_frame.png", face_frame())

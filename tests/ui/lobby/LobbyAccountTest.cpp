@@ -1,0 +1,193 @@
+// The lobby's account side: the settings switches (stored, and obeyed by the installed
+// audio engine at once), the buttons that open their dialogs, and the player
+// information's profile change kept by ddz-server across a new logon.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LobbyFixture.h"
+#include "base/CGlobal.h"
+#include "base/SoundSwitches.h"
+#include "base/Utils.h"
+#include "database/CGamePlayer.h"
+#include "engine/core/Audio.h"
+#include "engine/gfx/audio/MixerAudioEngine.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/WidgetLookup.h"
+#include "dialogs/CNotificationLayer.h"
+#include "dialogs/CUnavailableLayer.h"
+#include "dialogs/DialogTags.h"
+#include "lobby/CMyInfoScene.h"
+#include "lobby/SettingLayer.h"
+#include "lobby/UserSoundConfig.h"
+
+namespace {
+
+using lobbytest::LobbyClientTest;
+using lobbytest::LobbyTest;
+
+class MusicJournal : public engine::AudioEngine {
+ public:
+  explicit MusicJournal(std::vector<std::string>* music) : music_(music) {}
+  void playBackgroundMusic(const std::string& path, bool) override {
+    music_->push_back(path);
+    playing_ = true;
+  }
+  void stopBackgroundMusic(bool) override { playing_ = false; }
+  void pauseBackgroundMusic() override {}
+  void resumeBackgroundMusic() override {}
+  bool isBackgroundMusicPlaying() const override { return playing_; }
+  unsigned playEffect(const std::string&) override { return 1; }
+  void stopAllEffects() override {}
+
+ private:
+  std::vector<std::string>* music_;
+  bool playing_ = false;
+};
+
+TEST_F(LobbyClientTest, SettingsSwitchesAreStoredAndObeyedAtOnce) {
+  // The real program plays through SDL_mixer: the runtime installed it.
+  EXPECT_NE(dynamic_cast<engine::MixerAudioEngine*>(engine::AudioEngine::getInstance()), nullptr);
+  std::vector<std::string> music;
+  auto previous = engine::AudioEngine::setInstance(std::make_unique<MusicJournal>(&music));
+
+  CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
+  ASSERT_NE(lobby, nullptr);
+  driver_.step(1.5f);
+  ASSERT_TRUE(driver_.tap("btnsetting"));
+  driver_.step(0.3f);
+  auto* settings = dynamic_cast<SettingLayer*>(lobby->getChildByTag(dialog::kTagSettingLayer).get());
+  ASSERT_NE(settings, nullptr);
+  Screenshot("settings.png");
+
+  // Off, then on: the switch, the stored value and the music follow each tap.
+  g_EnableMusic = true;
+  auto music_box = engine::ui::findWidgetAs<engine::ui::CheckBox>(settings, "chk_music");
+  ASSERT_TRUE(music_box);
+  music_box->setSelected(true);
+  music.clear();
+  ASSERT_TRUE(driver_.tap("chk_music", settings));
+  EXPECT_FALSE(g_EnableMusic);
+  EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+  EXPECT_EQ(loadDataByKey(kKeyUserConfigMusic), "0");
+  ASSERT_TRUE(driver_.tap("chk_music", settings));
+  EXPECT_TRUE(g_EnableMusic);
+  ASSERT_EQ(music.size(), 1u);  // the lobby's music again
+  EXPECT_EQ(music[0], CGlobal::getInstance()->GetMusic("MUSICFILE_MUSICBG"));
+  EXPECT_EQ(loadDataByKey(kKeyUserConfigMusic), "1");
+
+  // The track follows the music state the scene recorded (a table after a bomb).
+  g_MusicState = kMusicBomb;
+  ASSERT_TRUE(driver_.tap("chk_music", settings));
+  ASSERT_TRUE(driver_.tap("chk_music", settings));
+  ASSERT_EQ(music.size(), 2u);
+  EXPECT_EQ(music[1], CGlobal::getInstance()->GetMusic("MUSICFILE_BOMBEDBG"));
+
+  g_EffectState = true;
+  if (auto box = engine::ui::findWidgetAs<engine::ui::CheckBox>(settings, "chk_effect")) {
+    box->setSelected(true);
+  }
+  ASSERT_TRUE(driver_.tap("chk_effect", settings));
+  EXPECT_FALSE(g_EffectState);
+  EXPECT_EQ(loadDataByKey(kKeyUserConfigEffect), "0");
+  ASSERT_TRUE(driver_.tap("chk_voke", settings));
+  EXPECT_FALSE(g_Vibrator);
+
+  // A stored "0" keeps the effects off at the next start.
+  ResetSoundSwitchesForTests();
+  ResetUserSoundConfigForTests();
+  LoadUserSoundConfig();
+  EXPECT_FALSE(g_EffectState);
+  EXPECT_TRUE(g_EnableMusic);
+
+  // About opens its notice; the close button closes the dialog.
+  ASSERT_TRUE(driver_.tap("btn_about", settings));
+  driver_.step(0.3f);
+  auto* about = dynamic_cast<CNotificationLayer*>(lobby->getChildByTag(dialog::kTagNotificationLayer).get());
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->getKind(), CNotificationLayer::kKindAbout);
+  EXPECT_FALSE(about->getShownText().empty());
+  Screenshot("notice_about.png");
+  ASSERT_TRUE(driver_.tap("btn_ok", about));
+  driver_.step(0.1f);
+  EXPECT_EQ(lobby->getChildByTag(dialog::kTagNotificationLayer), nullptr);
+  ASSERT_TRUE(driver_.tap("btn_close", settings));
+  driver_.step(0.1f);
+  EXPECT_EQ(lobby->getChildByTag(dialog::kTagSettingLayer), nullptr);
+
+  engine::AudioEngine::setInstance(std::move(previous));
+}
+
+TEST_F(LobbyClientTest, LobbyButtonsOpenTheirDialogs) {
+  struct Case {
+    const char* button;
+    int tag;
+    bool unavailable;  // the shared notice of a screen this client does not have
+  };
+  const Case cases[] = {
+      {"btn_head", CLobbyScene::kTagMyInfoScene, false},
+      {"btn_shop", CLobbyScene::kTagShopScene, true},
+      {"btn_addchips", dialog::kTagRechargeTipsLayer, true},
+      {"btnsetting", dialog::kTagSettingLayer, false},
+  };
+  CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
+  ASSERT_NE(lobby, nullptr);
+  driver_.step(1.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(driver_.tap(c.button));
+    driver_.step(0.3f);
+    engine::Node* dialog = lobby->getChildByTag(c.tag).get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dynamic_cast<CUnavailableLayer*>(dialog) != nullptr, c.unavailable);
+    if (c.unavailable) Screenshot("notice_unavailable.png");
+    if (c.tag == CLobbyScene::kTagMyInfoScene) Screenshot("myinfo.png");
+    ASSERT_TRUE(driver_.tap(c.tag == CLobbyScene::kTagMyInfoScene ? "btnback" : "btn_close", dialog));
+    driver_.step(0.1f);
+    EXPECT_EQ(lobby->getChildByTag(c.tag), nullptr);
+  }
+}
+
+TEST_F(LobbyTest, ProfileChangeIsKeptAcrossANewLogon) {
+  CLobbyScene* lobby = EnterSettledLobby();
+  ASSERT_NE(lobby, nullptr);
+  driver_.step(1.5f);
+  ASSERT_TRUE(driver_.tap("btn_head"));
+  driver_.step(0.5f);
+  auto* info = dynamic_cast<CMyInfoScene*>(lobby->getChildByTag(CLobbyScene::kTagMyInfoScene).get());
+  ASSERT_NE(info, nullptr);
+  const uint16_t face = CGamePlayer::getInstance()->m_wFaceID;
+  const int gender = CGamePlayer::getInstance()->m_cbGender == 2 ? 1 : 2;
+  ASSERT_TRUE(driver_.tap("btnface", info));
+  ASSERT_TRUE(driver_.tap(gender == 1 ? "Gender2" : "Gender3", info));
+  // The gender resets the chosen face to the player's; choose the face after it.
+  ASSERT_TRUE(driver_.tap("btnface", info));
+  const uint16_t chosenFace = info->getChosenFace();
+  EXPECT_NE(chosenFace, face);
+  auto field = engine::ui::findWidgetAs<engine::ui::TextField>(info, "TextField_NickName");
+  ASSERT_TRUE(field);
+
+  // Refused before sending: too long; refused by the server: a sensitive word.
+  field->setText("一二三四五六七");
+  ASSERT_TRUE(driver_.tap("btnsave", info));
+  EXPECT_EQ(ToastText(), CGlobal::getInstance()->GetText("MYS_NickNameTooLong"));
+  DropToast();
+
+  field->setText("新昵称");
+  ASSERT_TRUE(driver_.tap("btnsave", info));
+  ASSERT_TRUE(RunUntil([] { return !ToastText().empty(); }));
+  EXPECT_EQ(ToastText(), CGlobal::getInstance()->GetText("MYS_PersonalOK"));
+  DropToast();
+
+  ASSERT_TRUE(LogOn());
+  const CGamePlayer* player = CGamePlayer::getInstance();
+  std::string nickname(player->m_szNickName, strnlen(player->m_szNickName, sizeof player->m_szNickName));
+  GBKToUTF8(nickname);
+  EXPECT_EQ(nickname, "新昵称");
+  EXPECT_EQ(player->m_wFaceID, chosenFace);
+  EXPECT_EQ(player->m_cbGender, gender);
+}
+
+}  // namespace
