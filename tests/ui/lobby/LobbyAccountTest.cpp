@@ -2,6 +2,7 @@
 // audio engine at once), the buttons that open their dialogs, and the player
 // information's profile change kept by ddz-server across a new logon.
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "dialogs/CNotificationLayer.h"
 #include "dialogs/CUnavailableLayer.h"
+#include "dialogs/DialogAttach.h"
 #include "dialogs/DialogTags.h"
 #include "lobby/CMyInfoScene.h"
 #include "lobby/SettingLayer.h"
@@ -188,6 +190,87 @@ TEST_F(LobbyTest, ProfileChangeIsKeptAcrossANewLogon) {
   EXPECT_EQ(nickname, "新昵称");
   EXPECT_EQ(player->m_wFaceID, chosenFace);
   EXPECT_EQ(player->m_cbGender, gender);
+}
+
+}  // namespace
+
+namespace {
+
+using lobbytest::LobbyClientTest;
+
+// Each attach function puts its dialog on the parent under its tag and z-order, once.
+TEST_F(LobbyClientTest, AttachFunctionsOpenTheirDialogsUnderTheirTags) {
+  CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
+  ASSERT_NE(lobby, nullptr);
+  struct Case {
+    const char* what;
+    std::function<bool(engine::Node*)> append;
+    int tag;
+    int z;
+  };
+  const Case cases[] = {
+      {"recharge", [](engine::Node* p) { return AppendRechargeLayer(p) != nullptr; },
+       dialog::kTagRechargeTipsLayer, dialog::kZDialog},
+      {"physical", [](engine::Node* p) { return AppendPhysicalLayer(p, "t") != nullptr; },
+       dialog::kTagPhysicalLayer, dialog::kZExchangeDialog},
+      {"exchange info",
+       [](engine::Node* p) { return AppendExchangeMyInfoLayer(p, 1, "t") != nullptr; },
+       dialog::kTagExchangeMyInfoLayer, dialog::kZExchangeDialog},
+      {"share", [](engine::Node* p) { return AppendShareLayer(p) != nullptr; },
+       dialog::kTagShareLayer, dialog::kZDialog},
+      {"package", [](engine::Node* p) { return AppendPackageLayer(p) != nullptr; },
+       dialog::kTagPackageLayer, dialog::kZDialog},
+      {"settings", [](engine::Node* p) { return AppendSettingLayer(p, 0) != nullptr; },
+       dialog::kTagSettingLayer, dialog::kZDialog},
+      {"help notice",
+       [](engine::Node* p) {
+         return AppendNotificationLayer(p, CNotificationLayer::kKindHelp, "") != nullptr;
+       },
+       dialog::kTagNotificationLayer, dialog::kZDialog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.append(lobby));
+    auto shown = lobby->getChildByTag(c.tag);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getLocalZOrder(), c.z);
+    EXPECT_FALSE(c.append(lobby));  // one at a time
+    lobby->removeChildByTag(c.tag, true);
+  }
+  // Without a parent the exchange dialogs do nothing.
+  EXPECT_EQ(AppendPhysicalLayer(nullptr, "t"), nullptr);
+  EXPECT_EQ(AppendExchangeMyInfoLayer(nullptr, 0, ""), nullptr);
+  // Kind 0 of the activity tips, and the tips while the lucky-card layer is up, do nothing;
+  // the lucky-card layer does not open over a tip either.
+  EXPECT_EQ(AppendActiveTipsLayer(lobby, 0), nullptr);
+  ASSERT_NE(AppendLuckyLayer(lobby), nullptr);
+  EXPECT_EQ(AppendActiveTipsLayer(lobby, 2), nullptr);
+  lobby->removeChildByTag(dialog::kTagLuckyLayer, true);
+  ASSERT_NE(AppendActiveTipsLayer(lobby, 2), nullptr);
+  EXPECT_EQ(AppendLuckyLayer(lobby), nullptr);
+  // The relief notice goes under tag 30, so a later notice still finds no tag 23.
+  ASSERT_NE(AppendNotificationLayer(lobby, CNotificationLayer::kKindRelief, ""), nullptr);
+  EXPECT_TRUE(lobby->getChildByTag(dialog::kTagNotificationLayerRelief));
+  EXPECT_NE(AppendNotificationLayer(lobby, CNotificationLayer::kKindOffer, "prompt_buy_ace"),
+            nullptr);
+  EXPECT_EQ(AppendNotificationLayer(lobby, 99, ""), nullptr);  // no such kind
+}
+
+TEST_F(LobbyClientTest, SettingsCloseAsSoonAsTheFingerGoesDown) {
+  CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
+  ASSERT_NE(lobby, nullptr);
+  auto settings = AppendSettingLayer(lobby, 0);
+  ASSERT_NE(settings, nullptr);
+  driver_.step(0.3f);
+  auto close = engine::ui::findWidget(settings->getRoot(), "btn_close");
+  ASSERT_TRUE(close);
+  const engine::Vec2 at = engine::ui::UiTestDriver::centreOf(*close);
+  driver_.touchDown(at);
+  EXPECT_FALSE(settings->isVisible());  // gone from sight at once
+  driver_.step(0.05f);
+  EXPECT_EQ(lobby->getChildByTag(dialog::kTagSettingLayer), nullptr);
+  driver_.touchUp(at);  // the rest of the touch finds nothing of it
+  driver_.step(0.05f);
 }
 
 }  // namespace
