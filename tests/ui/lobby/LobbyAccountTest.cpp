@@ -9,12 +9,14 @@
 
 #include "LobbyFixture.h"
 #include "base/CGlobal.h"
+#include "base/SafeFormat.h"
 #include "base/SoundSwitches.h"
 #include "base/Utils.h"
 #include "database/CGamePlayer.h"
 #include "engine/core/Audio.h"
 #include "engine/gfx/audio/MixerAudioEngine.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/WidgetLookup.h"
 #include "dialogs/CNotificationLayer.h"
@@ -192,12 +194,6 @@ TEST_F(LobbyTest, ProfileChangeIsKeptAcrossANewLogon) {
   EXPECT_EQ(player->m_cbGender, gender);
 }
 
-}  // namespace
-
-namespace {
-
-using lobbytest::LobbyClientTest;
-
 // Each attach function puts its dialog on the parent under its tag and z-order, once.
 TEST_F(LobbyClientTest, AttachFunctionsOpenTheirDialogsUnderTheirTags) {
   CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
@@ -271,6 +267,29 @@ TEST_F(LobbyClientTest, SettingsCloseAsSoonAsTheFingerGoesDown) {
   EXPECT_EQ(lobby->getChildByTag(dialog::kTagSettingLayer), nullptr);
   driver_.touchUp(at);  // the rest of the touch finds nothing of it
   driver_.step(0.05f);
+}
+
+TEST_F(LobbyClientTest, GameRecordShowsWinsLossesAndTheTruncatedRate) {
+  auto info = CMyInfoScene::create();
+  ASSERT_NE(info, nullptr);
+  struct Case {
+    int played, won;
+    const char* rate;
+  };
+  const Case cases[] = {{0, 0, "100\xEF\xBC\x85"}, {7, 3, "42\xEF\xBC\x85"}, {3, 3, "100\xEF\xBC\x85"}};
+  for (const Case& c : cases) {
+    info->UpdateUserWarRecord(c.played, c.won);
+    auto label = [&](const char* name) {
+      auto text = engine::ui::findWidgetAs<engine::ui::Text>(info->getRoot(), name);
+      return text ? text->getText() : std::string("<none>");
+    };
+    EXPECT_EQ(label("lab_winrate"), c.rate);
+    EXPECT_EQ(label("lab_allcount"), std::to_string(c.played));
+    std::string record;
+    ASSERT_TRUE(FormatIntegers(CGlobal::getInstance()->GetText("MYS_WarRecord"),
+                                   {c.won, c.played - c.won}, record));
+    EXPECT_EQ(label("lab_warrecord"), record);
+  }
 }
 
 }  // namespace

@@ -90,10 +90,10 @@ def myinfo_layout():
         _label("lab_facetip", "点击头像更换", [100, 180], 14, GOLD_TEXT),
         _label("lab_account", "账号：", [180, 286], 18, anchor=[0, 0.5]),
         _label("labaccout", "", [240, 286], 18, GOLD_TEXT, anchor=[0, 0.5]),
-        _img("imgnick", "start/input_bg.png", [300, 244], scale=0.8),
-        {"type": "Panel", "name": "clip_nick", "size": [180, 30], "anchor": [0.5, 0.5], "position": [300, 244],
-         "clip": True, "children": [dict({"type": "TextField", "name": "TextField_NickName", "position": [90, 15],
-                                          "size": [180, 30], "placeholder": "请输入昵称", "maxLength": 18},
+        _img("imgnick", "start/input_bg.png", [334, 244], scale=0.72),
+        {"type": "Panel", "name": "clip_nick", "size": [164, 30], "anchor": [0.5, 0.5], "position": [334, 244],
+         "clip": True, "children": [dict({"type": "TextField", "name": "TextField_NickName", "position": [82, 15],
+                                          "size": [164, 30], "placeholder": "请输入昵称", "maxLength": 18},
                                          **field)]},
         _label("lab_nicktitle", "昵称：", [180, 244], 18, anchor=[0, 0.5]),
         _gender("Gender1", 0, "女", 200), _gender("Gender2", 1, "男", 320), _gender("Gender3", 2, "保密", 440),
@@ -113,7 +113,7 @@ def myinfo_layout():
         _btn("btn_bindphone", "profile/btn_bindphone", [460, 286],
              children=[_label("text1", "绑定手机", [55, 18], 16, anchor=[0.5, 0.5])]),
         _btn("btnlogonout", "profile/btn_exchange", [460, 104]),
-        _btn("btnsave", "profile/btn_save", [470, 244]),
+        _btn("btnsave", "profile/btn_save", [482, 244]),
         _btn("btnback", "profile/btn_close", [526, 338]),
         {"type": "Panel", "name": "Panel_head", "size": [10, 10], "position": [0, 0], "visible": False,
          "children": [_img("img_buy", "profile/plate.png", [0, 0])]},
@@ -147,7 +147,7 @@ def write_all(out):
     out.png("profile/btn_close_p.png", close_cross(pressed=True))
     for stem, label, role, size in [
         ("btn_about", "关于我们", "blue", (150, 50)), ("btn_help", "游戏帮助", "blue", (150, 50)),
-        ("btn_logout", "切换账号", "orange", (180, 52)), ("btn_save", "保存", "orange", (120, 48)),
+        ("btn_logout", "切换账号", "orange", (180, 52)), ("btn_save", "保存", "orange", (96, 44)),
         ("btn_exchange", "兑换信息", "blue", (120, 44)), ("btn_bindphone", "", "orange", (110, 36)),
         ("btn_gender", "", "blue", (110, 40)),
     ]:
