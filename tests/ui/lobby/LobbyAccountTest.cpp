@@ -24,6 +24,7 @@
 #include "dialogs/DialogAttach.h"
 #include "dialogs/DialogTags.h"
 #include "lobby/CMyInfoScene.h"
+#include "lobby/CStartScene.h"
 #include "lobby/SettingLayer.h"
 #include "lobby/UserSoundConfig.h"
 
@@ -162,6 +163,13 @@ TEST_F(LobbyTest, ProfileChangeIsKeptAcrossANewLogon) {
   driver_.step(0.5f);
   auto* info = dynamic_cast<CMyInfoScene*>(lobby->getChildByTag(CLobbyScene::kTagMyInfoScene).get());
   ASSERT_NE(info, nullptr);
+  // The panel shows the account and asks the server for the game record (none yet).
+  auto label = [info](const char* name) {
+    auto text = engine::ui::findWidgetAs<engine::ui::Text>(info->getRoot(), name);
+    return text ? text->getText() : std::string("<none>");
+  };
+  EXPECT_EQ(label("labaccout"), std::to_string(CGamePlayer::getInstance()->m_dwUserID));
+  EXPECT_TRUE(RunUntil([&] { return label("lab_allcount") == "0"; }));
   const uint16_t face = CGamePlayer::getInstance()->m_wFaceID;
   const int gender = CGamePlayer::getInstance()->m_cbGender == 2 ? 1 : 2;
   ASSERT_TRUE(driver_.tap("btnface", info));
@@ -267,6 +275,25 @@ TEST_F(LobbyClientTest, SettingsCloseAsSoonAsTheFingerGoesDown) {
   EXPECT_EQ(lobby->getChildByTag(dialog::kTagSettingLayer), nullptr);
   driver_.touchUp(at);  // the rest of the touch finds nothing of it
   driver_.step(0.05f);
+}
+
+TEST_F(LobbyClientTest, LogoutFromTheSettingsReturnsToTheStartScene) {
+  CLobbyScene* lobby = RunLobby(CLobbyScene::kModeMain);
+  ASSERT_NE(lobby, nullptr);
+  recorder_.Listen(EN_NOTIFY_LOGOUT);
+  auto settings = AppendSettingLayer(lobby, 0);
+  ASSERT_NE(settings, nullptr);
+  driver_.step(0.3f);
+  ASSERT_TRUE(driver_.tap("btn_logout", settings.get()));
+  EXPECT_EQ(recorder_.Count(EN_NOTIFY_LOGOUT), 1);
+  EXPECT_TRUE(RunUntil([] { return SettledOn<CStartScene>(); }, 5));
+
+  // Opened by another scene (kind 1) the dialog offers no logout.
+  auto other = SettingLayer::create(1);
+  ASSERT_NE(other, nullptr);
+  engine::SceneNode::getRunning()->addChild(other, dialog::kZDialog, dialog::kTagSettingLayer);
+  driver_.step(0.3f);
+  EXPECT_FALSE(engine::ui::findWidget(other->getRoot(), "btn_logout")->isShownInTree());
 }
 
 TEST_F(LobbyClientTest, GameRecordShowsWinsLossesAndTheTruncatedRate) {
