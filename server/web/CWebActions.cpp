@@ -61,8 +61,7 @@ bool parseHexBytes(const std::string& text, std::uint8_t* out, size_t count) {
 
 // The arrays of the configuration answer whose tables this server leaves empty.
 const char* const kEmptyConfigTables[] = {
-    "PropConfig",        "LotteryConfig",       "ShopConfig",
-    "FaceConfig",        "TaskConfig",          "LucklyWheelConfig",
+    "LotteryConfig",     "ShopConfig",          "FaceConfig",
     "TrafficConfig",     "RedeemChipsConfig",   "RedeemPrivligegConfig",
     "RedeemChargeCardConfig",
 };
@@ -84,6 +83,7 @@ CWebActions::CWebActions(CServerStore& store, WebSettings settings)
       hands_(store),
       bonus_(store, settings.bonus),
       phone_(store, settings.phoneCodes),
+      taskActions_(store),
       settings_(std::move(settings)) {}
 
 void CWebActions::setLoginAddress(const std::string& hostPort) {
@@ -234,6 +234,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
          return WebJson().member("ErrorCode", web_error::kOk).member("Data", a.credit).finish();
        }},
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
+      {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
   };
   auto it = userActions.find(action);
   if (it == userActions.end()) {
@@ -277,6 +278,7 @@ std::string CWebActions::config() {
     w.StartArray();
     w.EndArray();
   }
+  taskActions_.writeConfig(json);
   auto& rooms = json.open("RoomDescription");
   rooms.StartArray();
   for (const RoomDescription& r : settings_.rooms) {

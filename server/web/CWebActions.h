@@ -18,6 +18,7 @@
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
 #include "server/web/CPhoneAccountActions.h"
+#include "server/web/CTaskActions.h"
 
 namespace ddzserver {
 
@@ -116,6 +117,7 @@ class CWebActions {
   CHandLedger hands_;
   CBonusLedger bonus_;
   CPhoneAccountActions phone_;
+  CTaskActions taskActions_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_
