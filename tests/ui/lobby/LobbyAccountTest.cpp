@@ -170,6 +170,11 @@ TEST_F(LobbyTest, ProfileChangeIsKeptAcrossANewLogon) {
   };
   EXPECT_EQ(label("labaccout"), std::to_string(CGamePlayer::getInstance()->m_dwUserID));
   EXPECT_TRUE(RunUntil([&] { return label("lab_allcount") == "0"; }));
+  // A guest has no phone bound: the bind button stays and opens the binding under tag 21.
+  driver_.step(0.5f);
+  ASSERT_TRUE(driver_.tap("btn_bindphone", info));
+  ASSERT_TRUE(info->getChildByTag(dialog::kTagBindPhoneLayer));
+  info->removeChildByTag(dialog::kTagBindPhoneLayer, true);
   const uint16_t face = CGamePlayer::getInstance()->m_wFaceID;
   const int gender = CGamePlayer::getInstance()->m_cbGender == 2 ? 1 : 2;
   ASSERT_TRUE(driver_.tap("btnface", info));
