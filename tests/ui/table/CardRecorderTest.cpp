@@ -108,6 +108,12 @@ TEST_F(CardRecorder, OutsideAHandOnlyTheTipShowsAndWithoutThePrivilegeTheOfferOp
   EXPECT_TRUE(Shown("content1"));
   EXPECT_FALSE(Shown("content2"));
   EXPECT_FALSE(Table()->recorder()->isPanelShown());
+
+  // A tap beside the offer closes it, and the hand takes touches again.
+  driver.tapAt({20, 20});
+  StepGameTime(0.1f);
+  EXPECT_FALSE(Shown("Panel_Privilege")) << "the offer cannot be closed";
+  EXPECT_TRUE(Table()->handView()->isTouchEnabled());
 }
 
 }  // namespace
