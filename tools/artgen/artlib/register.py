@@ -30,8 +30,10 @@ def code_icon(s=30):
 
 
 def _field_row(prefix, label, icon, y, field_name, placeholder, max_length, password=False, width=250):
-    field = dict({"type": "TextField", "name": field_name, "position": [100, 17], "size": [200, 34],
-                  "placeholder": placeholder, "maxLength": max_length}, **FIELD)
+    # The text runs from right of the icon to just inside the field's right rim.
+    clip_w = width - 50
+    field = dict({"type": "TextField", "name": field_name, "position": [clip_w / 2, 17],
+                  "size": [clip_w, 34], "placeholder": placeholder, "maxLength": max_length}, **FIELD)
     if password:
         field["passwordEnabled"] = True
     x = 110 + width / 2
@@ -40,7 +42,7 @@ def _field_row(prefix, label, icon, y, field_name, placeholder, max_length, pass
         image_node(f"img_{prefix}bg", "register/input_bg.png" if width == 250 else "register/input_short.png",
                    [x, y]),
         image_node(f"img_{prefix}icon", f"register/icon_{icon}.png", [x - width / 2 + 22, y]),
-        {"type": "Panel", "name": f"clip_{prefix}", "size": [200, 34], "anchor": [0.5, 0.5],
+        {"type": "Panel", "name": f"clip_{prefix}", "size": [clip_w, 34], "anchor": [0.5, 0.5],
          "position": [x + 12, y], "clip": True, "children": [field]},
     ]
 
