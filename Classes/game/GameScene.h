@@ -26,7 +26,7 @@
 #include "engine/gfx/actions/Armature.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 #include "game/UIPoker.h"
 #include "lobby/CLobbyBroadcast.h"
 #include "protocol/records/LandlordRecords.h"
@@ -78,8 +78,6 @@ class GameScene : public engine::Layer, public CNotifyMonitor {
   // top bar of the wildcard table, so its button stands right of it).
   virtual float chipsButtonMinX() const { return 130.0f; }
   virtual GameSubs subCommands() const { return {1, 2, 3, 4, 6, 7}; }
-  // The type of a play as the table's rules see it.
-  virtual uint8_t cardTypeOf(const uint8_t* cards, uint8_t count) const;
   virtual bool isBombType(uint8_t type) const;    // doubles the multiple, bomb music
   virtual bool isMissileType(uint8_t type) const;  // the 3 s countdown follows
   virtual TableRules::CardTypeReaction reactionFor(uint8_t type) const;

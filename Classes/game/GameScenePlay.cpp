@@ -1,6 +1,7 @@
 // The hand at the classic table: deal, bids and grabs, the open-hand choice, plays,
 // passes, hints, trustee, the countdown, the card-type reactions, the end of the hand and
 // the return to a running hand.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,7 @@
 #include "lobby/DialogHelpers.h"
 #include "protocol/GameMessageSend.h"
 #include "protocol/SendMessages.h"
+#include "table/CPlayRules.h"
 
 using engine::ui::Widget;
 
@@ -59,12 +61,6 @@ constexpr int kRevealedPerRow = 8;
 
 // ---- Defaults of the rule hooks ---------------------------------------------------------
 
-uint8_t GameScene::cardTypeOf(const uint8_t* cards, uint8_t count) const {
-  uint8_t sorted[20] = {};
-  std::memcpy(sorted, cards, count > 20 ? 20 : count);
-  CGameLogic::Logic()->SortCardList(sorted, count, 0);
-  return CGameLogic::Logic()->GetCardType(sorted, count);
-}
 bool GameScene::isBombType(uint8_t type) const { return type == CT_Bomb || type == CT_Missile; }
 bool GameScene::isMissileType(uint8_t type) const { return type == CT_Missile; }
 TableRules::CardTypeReaction GameScene::reactionFor(uint8_t type) const {
@@ -89,15 +85,17 @@ const CMD_S_GameEnd& GameScene::endRecord() const {
 }
 
 bool GameScene::isPlayable(const uint8_t* cards, uint8_t count) const {
-  if (count == 0 || count > 20) return false;
-  uint8_t sorted[20] = {};
-  std::memcpy(sorted, cards, count);
-  sortCards(sorted, count);
-  if (cardTypeOf(sorted, count) == CT_Invalid) return false;
   const CGameTable& table = CLandlordGame::Game()->GetGameTable();
-  if (table.m_bTurnCardCount == 0) return true;
-  return CGameLogic::Logic()->CompareCard(table.m_bTurnCardData, sorted, table.m_bTurnCardCount,
-                                          count);
+  const uint16_t own = ownChair();
+  if (own > 2) return false;
+  PlaySelection selection;
+  selection.hand = table.m_bHandCardData[own];
+  selection.handCount = static_cast<uint8_t>(std::min<int>(table.m_vwPlayingCardsCount[own], 20));
+  selection.cards = cards;
+  selection.count = count;
+  selection.turnHeld = table.m_bTurnCardData;
+  selection.turnCount = table.m_bTurnCardCount;
+  return CPlayRules().Check(selection).Playable();
 }
 
 void GameScene::sendPlay(const uint8_t* cards, uint8_t count) {
@@ -691,7 +689,7 @@ void GameScene::onOutCard() {
     showPlayedCards(seat, chair, cards, n);
   }
   if (chair == ownChair() && hand_) hand_->deletePoker(cards, n);
-  const uint8_t type = cardTypeOf(cards, n);
+  const uint8_t type = table.m_bTurnPlayType;
   playCardReaction(next, type);
   playCardSound(chair, type, cards, beat);
   if (next < 3 && next != chair) {

@@ -10,7 +10,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/LazaLayer.h"
 #include "game/LzReadingFaces.h"
-#include "game/LzTableRules.h"
+#include "table/LzTableRules.h"
 #include "protocol/SendMessages.h"
 
 namespace {
@@ -244,7 +244,8 @@ void LazaScene::onPlayPressed() {
   CLandlordGame* game = CLandlordGame::Game();
   if (!hand_ || game->m_bGameStatus != STATUS_PLAYING || hasActed() || choice_.IsOpen()) return;
   const LzCards held = selectedCards();
-  const LzPlayDecision decision = CLzPlayDecider(Rules()).Decide(held, TurnRead(), TurnHeld());
+  const LzPlayDecision decision =
+      CLzPlayDecider(Rules()).Decide(RowOf(ownChair()), held, TurnRead(), TurnHeld());
   switch (decision.kind) {
     case LzPlayDecision::Kind::Send:
       sendReading(held, decision.readings.front());
@@ -272,7 +273,8 @@ void LazaScene::onPlayPressed() {
 void LazaScene::onReadingPicked(const LzCards& picked) {
   LzCards reading = picked;
   const LzCards held = selectedCards();
-  if (CLzPlayDecider(Rules()).CheckSpecificCard(reading, held, TurnRead(), TurnHeld())) {
+  if (CLzPlayDecider(Rules()).CheckSpecificCard(reading, RowOf(ownChair()), held, TurnRead(),
+                                                TurnHeld())) {
     sendReading(held, reading);
   }
   choice_.Close();
@@ -297,7 +299,8 @@ void LazaScene::sendReading(const LzCards& held, const LzCards& reading) {
 void LazaScene::sendPlay(const uint8_t* cards, uint8_t count) {
   // Every play of this table carries a reading: the one the rules find, else the cards.
   const LzCards held = LzCards::of(cards, count);
-  const LzPlayDecision d = CLzPlayDecider(Rules()).Decide(held, TurnRead(), TurnHeld());
+  const LzPlayDecision d =
+      CLzPlayDecider(Rules()).Decide(RowOf(ownChair()), held, TurnRead(), TurnHeld());
   sendReading(held, d.readings.empty() ? held : d.readings.front());
 }
 
@@ -318,16 +321,10 @@ uint8_t LazaScene::searchTurnCards(uint8_t out[20]) const {
 }
 
 bool LazaScene::isPlayable(const uint8_t* cards, uint8_t count) const {
-  if (count == 0 || count > MAX_COUNT) return false;
-  const LzCards held = LzCards::of(cards, count);
-  const CGameTable& t = Table();
-  if (t.m_bTurnCardCount == 0) {
-    BYTE rows[MAX_COUNT][MAX_COUNT] = {};
-    BYTE rowCount = 0;
-    return Rules().GetCardType(held.data(), held.count, rows, rowCount) != 0;
-  }
-  return Rules().CompareCard(t.m_bTurnReplaceCard, held.data(), t.m_bTurnCardCount, held.count,
-                             t.m_bTurnCardData, held.data());
+  if (count > MAX_COUNT) return false;
+  const LzPlayDecision d = CLzPlayDecider(Rules()).Decide(
+      RowOf(ownChair()), LzCards::of(cards, count), TurnRead(), TurnHeld());
+  return d.kind != LzPlayDecision::Kind::Refuse;
 }
 
 void LazaScene::showPlayedCards(int seat, uint16_t chair, const uint8_t* cards, uint8_t count) {
@@ -347,11 +344,6 @@ void LazaScene::showPlayedCards(int seat, uint16_t chair, const uint8_t* cards, 
 }
 
 // ---- Rules of the wildcard game ------------------------------------------------------------
-
-uint8_t LazaScene::cardTypeOf(const uint8_t* cards, uint8_t count) const {
-  const LzCards held = LzCards::of(cards, count);
-  return CLzPlayDecider(Rules()).SpecificType(readingOf(held), held);
-}
 
 bool LazaScene::isBombType(uint8_t type) const { return LzTableRules::DoublesMultiple(type); }
 bool LazaScene::isMissileType(uint8_t type) const { return type == LCT_Missile; }

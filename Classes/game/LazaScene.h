@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/CLzReadingChoice.h"
 #include "game/GameScene.h"
 
@@ -40,7 +40,6 @@ class LazaScene : public GameScene {
   uint16_t bonusKind() const override { return 2001; }
   float chipsButtonMinX() const override;
   GameSubs subCommands() const override { return {201, 202, 203, 204, 206, 207}; }
-  uint8_t cardTypeOf(const uint8_t* cards, uint8_t count) const override;
   bool isBombType(uint8_t type) const override;
   bool isMissileType(uint8_t type) const override;
   TableRules::CardTypeReaction reactionFor(uint8_t type) const override;

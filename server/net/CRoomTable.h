@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "server/game/CLandlordTable.h"
-#include "server/game/ITableSink.h"
+#include "table/CLandlordTable.h"
+#include "table/ITableSink.h"
 #include "server/net/RoomUser.h"
 
 namespace ddzserver {
@@ -57,6 +57,7 @@ class CRoomTable : public ITableSink {
   void SendToChair(uint16_t chair, uint16_t mainCmd, uint16_t subCmd,
                    const std::vector<uint8_t>& body) override;
   void OnHandEnd(const HandResult& result) override;
+  void OnTableNote(const char* note) override;
 
  private:
   void ArmGameTimer();

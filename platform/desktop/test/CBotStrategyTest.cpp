@@ -99,7 +99,7 @@ TEST(CBotStrategyTest, ClassicPlaysAreAlwaysValid) {
     const uint8_t n = static_cast<uint8_t>(hand.size());
     const BotPlay lead = CBotStrategy::ChooseClassic(hand.data(), n, BotTurn{});
     ASSERT_GT(lead.count, 0) << "deal " << deal;
-    ASSERT_TRUE(CBotStrategy::IsValidClassic(lead.held, lead.count, BotTurn{}));
+    ASSERT_TRUE(CBotStrategy::IsValidClassic(hand.data(), n, lead.held, lead.count, BotTurn{}));
 
     // A turn made from another deal's lead.
     const Cards other = Deal(random, 17);
@@ -110,7 +110,7 @@ TEST(CBotStrategyTest, ClassicPlaysAreAlwaysValid) {
     // for the rules, which look at ranks only.
     const BotPlay follow = CBotStrategy::ChooseClassic(hand.data(), n, TurnOf(turn));
     if (follow.count > 0) {
-      ASSERT_TRUE(CBotStrategy::IsValidClassic(follow.held, follow.count, TurnOf(turn)))
+      ASSERT_TRUE(CBotStrategy::IsValidClassic(hand.data(), n, follow.held, follow.count, TurnOf(turn)))
           << "deal " << deal;
       for (int i = 0; i < follow.count; ++i) {
         ASSERT_NE(std::find(hand.begin(), hand.end(), follow.held[i]), hand.end());
@@ -126,23 +126,23 @@ TEST(CBotStrategyTest, WildcardReadingsAreCheckedLikeTheServerChecksThem) {
   const Cards natural = held;
   const Cards changesNatural = {0x0A, 0x05};  // reads the natural nine as a ten
   const Cards jokerReading = {0x09, 0x4E};    // a wildcard cannot be read as a joker
-  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), natural.data(), 2, BotTurn{}))
+  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), natural.data(), 2, BotTurn{}))
       << "nine and five as they stand are no pair";
   EXPECT_FALSE(
-      CBotStrategy::IsValidWildcard(rules, held.data(), changesNatural.data(), 2, BotTurn{}));
+      CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), changesNatural.data(), 2, BotTurn{}));
   EXPECT_FALSE(
-      CBotStrategy::IsValidWildcard(rules, held.data(), jokerReading.data(), 2, BotTurn{}));
+      CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), jokerReading.data(), 2, BotTurn{}));
 
   // The readings the rules offer: the wildcard read as a nine makes a pair.
   LzRows rows;
   BYTE rowCount = 0;
   rules.GetCardType(held.data(), 2, rows, rowCount);
   ASSERT_GT(rowCount, 0);
-  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), rows[0], 2, BotTurn{}));
+  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), rows[0], 2, BotTurn{}));
   const Cards lowPair = {0x18, 0x08};
   const Cards highPair = {0x1A, 0x0A};
-  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), rows[0], 2, TurnOf(lowPair)));
-  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), rows[0], 2, TurnOf(highPair)));
+  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), rows[0], 2, TurnOf(lowPair)));
+  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), rows[0], 2, TurnOf(highPair)));
 }
 
 TEST(CBotStrategyTest, WildcardPlaysAreAlwaysValid) {
@@ -154,7 +154,7 @@ TEST(CBotStrategyTest, WildcardPlaysAreAlwaysValid) {
     const uint8_t n = static_cast<uint8_t>(hand.size());
     const BotPlay lead = CBotStrategy::ChooseWildcard(rules, hand.data(), n, BotTurn{});
     ASSERT_GT(lead.count, 0) << "deal " << deal;
-    ASSERT_TRUE(CBotStrategy::IsValidWildcard(rules, lead.held, lead.read, lead.count, BotTurn{}));
+    ASSERT_TRUE(CBotStrategy::IsValidWildcard(rules, hand.data(), n, lead.held, lead.read, lead.count, BotTurn{}));
 
     const Cards other = Deal(random, 17);
     const BotPlay otherLead = CBotStrategy::ChooseWildcard(rules, other.data(), 17, BotTurn{});
@@ -169,7 +169,7 @@ TEST(CBotStrategyTest, WildcardPlaysAreAlwaysValid) {
     const BotPlay follow = CBotStrategy::ChooseWildcard(rules, hand.data(), n, turn);
     if (follow.count > 0) {
       ASSERT_TRUE(
-          CBotStrategy::IsValidWildcard(rules, follow.held, follow.read, follow.count, turn))
+          CBotStrategy::IsValidWildcard(rules, hand.data(), n, follow.held, follow.read, follow.count, turn))
           << "deal " << deal;
     }
   }
