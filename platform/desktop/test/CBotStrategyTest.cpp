@@ -11,6 +11,7 @@
 #include "BotOptions.h"
 #include "logic/CGameLogic.h"
 #include "logic/CGameLogiclz.h"
+#include "unit/table/PlayCases.h"
 
 namespace {
 
@@ -202,6 +203,43 @@ TEST(BotOptionsTest, ParsesTheCommandLineAndRefusesWhatItCannotUse) {
     error.clear();
     EXPECT_FALSE(ParseBotOptions(args, o, error)) << args[0];
     EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+// The shared table of plays: the headless player's check agrees with the server's on each
+// row (every reading the client would offer passes it, the cards as they stand fail it when
+// nothing is offered).
+TEST(CBotStrategyTest, ItsCheckAgreesWithTheSharedTableOfPlays) {
+  using namespace play_cases;
+  for (const PlayCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    const uint8_t n = static_cast<uint8_t>(c.selection.size());
+    BotTurn turn;
+    turn.held = c.turnHeld.data();
+    turn.read = c.turnRead.empty() ? c.turnHeld.data() : c.turnRead.data();
+    turn.count = static_cast<uint8_t>(c.turnHeld.size());
+    const uint8_t handCount = static_cast<uint8_t>(c.hand.size());
+    if (c.wildcard == 0) {
+      EXPECT_EQ(CBotStrategy::IsValidClassic(c.hand.data(), handCount, c.selection.data(), n, turn),
+                c.verdict == kPlay);
+      continue;
+    }
+    CGameLogiclz rules;
+    rules.SetLaiZiCard(c.wildcard);
+    const auto valid = [&](const uint8_t* read) {
+      return CBotStrategy::IsValidWildcard(rules, c.hand.data(), handCount, c.selection.data(),
+                                           read, n, turn);
+    };
+    if (c.readings.size() == 1) {
+      EXPECT_EQ(valid(c.readings[0].data()), c.verdict == kPlay);
+      continue;
+    }
+    uint8_t rows[LZ_MAX_ROWS][MAX_COUNT] = {};
+    const PlayVerdict offered = RulesOf(c).Check(SelectionOf(c, rows));
+    if (c.verdict == kRefuse) {
+      EXPECT_FALSE(valid(c.selection.data()));
+    }
+    for (int i = 0; i < offered.choiceCount; ++i) EXPECT_TRUE(valid(offered.plays[i].read));
   }
 }
 
