@@ -72,7 +72,7 @@ inline const std::vector<PlayCase>& Cases() {
        {}, "not a card type"},
       {"a wildcard never pairs with a joker", 5, {0x05, 0x4E}, {0x05, 0x4E}, {}, {}, {},
        kRefuse, {}, ""},
-      {"a wildcard and an ace beat a six read beside a wildcard", 3, {0x23, 0x21},
+      {"a wildcard and an ace beat a pair of sixes made with a wildcard", 3, {0x23, 0x21},
        {0x23, 0x21}, {0x16, 0x13}, {0x16, 0x16}, {}, kPlay, {LCT_Double}, ""},
       {"a wildcard not held", 5, {0x09, 0x0D}, {0x09, 0x05}, {}, {}, {}, kRefuse, {},
        "not held"},
