@@ -1,13 +1,27 @@
-// Frame cost of the classic table at its busiest: the deal running (cards added to the hand
-// every 0.1 s, card backs flying), the three played-cards views full and the countdown
-// shown, offscreen in the software renderer. The table runs in its offline guide mode so
-// no server is needed; each time the deal is complete a new one is started. One director
-// step (update + render) per iteration; "median_ms" is the median of the frame times.
+// Frame cost of the table scenes offscreen in the software renderer, one director step
+// (update + draw) of a 60 Hz frame per iteration; "median_ms" is the median of the frame
+// times. The goal is the frame interval of the client, 1/60 s: a frame drawn in more than
+// 16.7 ms drops frames.
+//
+// BM_WildcardTableFrameAtHandEnd: the busiest frame a hand has. The wildcard table just
+// after the own player went out with a plane: the plane animation with its banner and the
+// win animation running together, the cards both opponents still held revealed, the own
+// last play with the wildcard's face, the top bar with the wildcard card (see
+// wildcard_hand_end.h). Only the frames while both animations and the banner run are
+// timed; when they are over the hand end is played again on a fresh table (not timed).
+// The frame is checked once before timing and saved as
+// <build folder>/bench-screenshots/wildcard_table_hand_end.png.
+//
+// BM_GuideTableFrameMidHandWhileDealing: the classic table in its offline guide mode,
+// mid-hand: the deal running (cards added to the hand every 0.1 s, card backs flying), the
+// three played-cards views full and the countdown shown; each time the deal is complete a
+// new one is started. It has no skeletal animation and no result.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,6 +43,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchDispatcher.h"
 #include "game/GameScene.h"
+#include "wildcard_hand_end.h"
 
 namespace {
 
@@ -78,7 +93,7 @@ void fillPlayedViews(GameScene& table) {
   }
 }
 
-void BM_TableFrameWhileDealing(benchmark::State& state) {
+void BM_GuideTableFrameMidHandWhileDealing(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   resetEngine();
@@ -129,6 +144,53 @@ void BM_TableFrameWhileDealing(benchmark::State& state) {
   CGameConfigFlags::getInstance()->ResetForTests();
   resetEngine();
 }
-BENCHMARK(BM_TableFrameWhileDealing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GuideTableFrameMidHandWhileDealing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WildcardTableFrameAtHandEnd(benchmark::State& state) {
+  bench::WildcardHandEnd table;
+  std::string error;
+  if (!table.Start(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // Checked once, half a second into the animations, and saved for a person to look at.
+  table.Replay();
+  for (int i = 0; i < 30; ++i) bench::WildcardHandEnd::Frame();
+  const std::string missing = table.Missing();
+  if (!missing.empty() || !table.Busy()) {
+    const std::string message = "the frame is not the busiest end of a hand: " +
+                                (missing.empty() ? std::string("the banner is gone") : missing);
+    state.SkipWithError(message.c_str());
+    table.Stop();
+    return;
+  }
+  const std::string folder = std::string(DDZ_BUILD_DIR) + "/bench-screenshots/";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  if (!table.SavePng(folder + "wildcard_table_hand_end.png")) {
+    state.SkipWithError("the frame could not be saved");
+    table.Stop();
+    return;
+  }
+  table.Replay();
+  std::vector<double> frameMs;
+  int replays = 1;
+  for (auto _ : state) {
+    if (!table.Busy()) {
+      state.PauseTiming();
+      table.Replay();
+      ++replays;
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bench::WildcardHandEnd::Frame();
+    frameMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["median_ms"] = medianMs(frameMs);
+  state.counters["frames/hand_end"] = double(frameMs.size()) / double(replays);
+  table.Stop();
+}
+BENCHMARK(BM_WildcardTableFrameAtHandEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -1,11 +1,31 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+DesignFit FitDesign(const Size& frame, const Size& design, ResolutionPolicy policy) {
+  DesignFit fit{0, 0, frame.width, frame.height};
+  if (policy == ResolutionPolicy::ExactFit || !(design.width > 0) || !(design.height > 0)) {
+    return fit;
+  }
+  // The axis that limits the scale is covered whole; the other one gets the bars.
+  const float byWidth = frame.width / design.width;
+  const float byHeight = frame.height / design.height;
+  if (byWidth <= byHeight) {
+    fit.height = design.height * byWidth;
+    fit.y = std::max(0.0f, std::floor((frame.height - fit.height) / 2));
+  } else {
+    fit.width = design.width * byHeight;
+    fit.x = std::max(0.0f, std::floor((frame.width - fit.width) / 2));
+  }
+  return fit;
+}
 
 Director::Director() = default;
 
@@ -71,9 +91,10 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 Size Director::getWinSize() const { return designSize_; }
 
-// Exact fit stretches each axis on its own.
-float Director::getScaleX() const { return frameSize_.width / designSize_.width; }
-float Director::getScaleY() const { return frameSize_.height / designSize_.height; }
+DesignFit Director::getDesignFit() const { return FitDesign(frameSize_, designSize_, policy_); }
+
+float Director::getScaleX() const { return getDesignFit().width / designSize_.width; }
+float Director::getScaleY() const { return getDesignFit().height / designSize_.height; }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
   if (runningScene_ || pendingScene_) {

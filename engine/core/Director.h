@@ -23,8 +23,26 @@ struct Size {
 };
 
 enum class ResolutionPolicy {
-  ExactFit,  // stretch in both directions: no borders, aspect not kept
+  ExactFit,   // stretch in both directions: no borders, aspect not kept
+  Letterbox,  // keep the aspect: as large as fits, centred, bars on the two spare sides
 };
+
+// Where the design picture lies in a frame, in the frame's units (origin top left, y
+// down). Exact fit covers the whole frame; a letterbox leaves the bars outside it.
+struct DesignFit {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  // Whether a frame point lies on the picture rather than on a bar.
+  bool contains(float frameX, float frameY) const {
+    return frameX >= x && frameX < x + width && frameY >= y && frameY < y + height;
+  }
+};
+
+// The design picture of `design` in a frame of `frame` under `policy`. A letterbox starts
+// its picture on a whole pixel, so the bars have clean edges.
+DesignFit FitDesign(const Size& frame, const Size& design, ResolutionPolicy policy);
 
 // What the director runs. The graphics layer's scene derives from this; the core only
 // needs the lifecycle and a way to draw one frame.
@@ -57,11 +75,17 @@ class Director {
   void setDisplayStats(bool on);
   bool isDisplayStats() const;
 
-  // The surface (window) size in pixels, and the design resolution it is stretched to.
+  // The surface (window) size in pixels, and the design resolution it is fitted to.
   void setFrameSize(float width, float height);
   Size getFrameSize() const;
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   Size getWinSize() const;  // the design size
+  // A host may show the same design another way than the application asked (the desktop
+  // window keeps the aspect); the design size stays.
+  void setResolutionPolicy(ResolutionPolicy policy) { policy_ = policy; }
+  ResolutionPolicy getResolutionPolicy() const { return policy_; }
+  // The design picture within the frame.
+  DesignFit getDesignFit() const;
   // Frame pixels per design point, per axis.
   float getScaleX() const;
   float getScaleY() const;

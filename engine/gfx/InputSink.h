@@ -1,5 +1,5 @@
 // InputSink: where the window's input goes, already in the engine's terms. Touch points
-// are design points (origin bottom left, y up), stretched per axis like the picture. The
+// are design points (origin bottom left, y up), fitted to the window like the picture. The
 // mouse is touch 0 while its left button is held; fingers keep their own ids from 1 up.
 // The UI library implements this to feed its touch and back-key dispatchers.
 //

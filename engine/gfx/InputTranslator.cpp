@@ -4,18 +4,30 @@
 
 namespace engine {
 
-void InputTranslator::setSizes(const Size& windowSize, const Size& designSize) {
+void InputTranslator::setSizes(const Size& windowSize, const Size& designSize,
+                               ResolutionPolicy policy) {
   if (windowSize.width > 0 && windowSize.height > 0) window_ = windowSize;
   if (designSize.width > 0 && designSize.height > 0) design_ = designSize;
+  policy_ = policy;
 }
 
 Vec2 InputTranslator::windowToDesign(float x, float y) const {
-  return Vec2(x * design_.width / window_.width,
-              design_.height - y * design_.height / window_.height);
+  const DesignFit fit = FitDesign(window_, design_, policy_);
+  return Vec2((x - fit.x) * design_.width / fit.width,
+              design_.height - (y - fit.y) * design_.height / fit.height);
 }
 
+bool InputTranslator::isOnPicture(float x, float y) const {
+  return FitDesign(window_, design_, policy_).contains(x, y);
+}
+
+// Fingers come as fractions of the window. Kept as fractions of the picture, so that an
+// exact fit gives the very points it always gave.
 Vec2 InputTranslator::fingerToDesign(float nx, float ny) const {
-  return Vec2(nx * design_.width, design_.height - ny * design_.height);
+  const DesignFit fit = FitDesign(window_, design_, policy_);
+  const float u = (nx - fit.x / window_.width) * (window_.width / fit.width);
+  const float v = (ny - fit.y / window_.height) * (window_.height / fit.height);
+  return Vec2(u * design_.width, design_.height - v * design_.height);
 }
 
 bool InputTranslator::translate(const SDL_Event& event) {
@@ -26,6 +38,7 @@ bool InputTranslator::translate(const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
         return false;
       }
+      if (!isOnPicture(float(event.button.x), float(event.button.y))) return false;
       mouseDown_ = true;
       if (sink) sink->touchBegan(0, windowToDesign(float(event.button.x), float(event.button.y)));
       return true;
@@ -42,6 +55,9 @@ bool InputTranslator::translate(const SDL_Event& event) {
       if (sink) sink->touchEnded(0, windowToDesign(float(event.button.x), float(event.button.y)));
       return true;
     case SDL_FINGERDOWN: {
+      if (!isOnPicture(event.tfinger.x * window_.width, event.tfinger.y * window_.height)) {
+        return false;
+      }
       const int id = nextFingerTouch_++;
       fingers_[static_cast<long long>(event.tfinger.fingerId)] = id;
       if (sink) sink->touchBegan(id, fingerToDesign(event.tfinger.x, event.tfinger.y));

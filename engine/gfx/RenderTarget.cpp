@@ -94,22 +94,42 @@ int RenderTarget::getPixelHeight() const {
 
 Size RenderTarget::designSize() const { return Director::getInstance()->getWinSize(); }
 
+DesignFit RenderTarget::designFit() const {
+  const Director* director = Director::getInstance();
+  return FitDesign(Size{float(getPixelWidth()), float(getPixelHeight())}, director->getWinSize(),
+                   director->getResolutionPolicy());
+}
+
 Vec2 RenderTarget::designToPixel(const Vec2& p) const {
   const Size d = designSize();
-  return Vec2(p.x * getPixelWidth() / d.width, (d.height - p.y) * getPixelHeight() / d.height);
+  const DesignFit fit = designFit();
+  return Vec2(fit.x + p.x * fit.width / d.width, fit.y + (d.height - p.y) * fit.height / d.height);
 }
 
 Vec2 RenderTarget::pixelToDesign(const Vec2& p) const {
   const Size d = designSize();
-  return Vec2(p.x * d.width / getPixelWidth(), d.height - p.y * d.height / getPixelHeight());
+  const DesignFit fit = designFit();
+  return Vec2((p.x - fit.x) * d.width / fit.width,
+              d.height - (p.y - fit.y) * d.height / fit.height);
 }
 
 void RenderTarget::beginFrame(const Color4B& clear) {
   ++g_frame;
   clipStack_.clear();
+  frameClips_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
+  // A letterboxed picture keeps its drawing off the bars (a node sliding in from beyond
+  // the design's edge stays hidden, as past the edge of a stretched picture).
+  const DesignFit fit = designFit();
+  const float x0 = std::round(fit.x), y0 = std::round(fit.y);
+  const float x1 = std::round(fit.x + fit.width), y1 = std::round(fit.y + fit.height);
+  if (x0 > 0 || y0 > 0 || x1 < float(getPixelWidth()) || y1 < float(getPixelHeight())) {
+    clipStack_.push_back(Rect(x0, y0, x1 - x0, y1 - y0));
+    frameClips_ = 1;
+    applyClip();
+  }
 }
 
 void RenderTarget::endFrame() {
@@ -343,7 +363,7 @@ void RenderTarget::pushClip(const Rect& designBox) {
 }
 
 void RenderTarget::popClip() {
-  if (!clipStack_.empty()) clipStack_.pop_back();
+  if (clipStack_.size() > frameClips_) clipStack_.pop_back();
   applyClip();
 }
 

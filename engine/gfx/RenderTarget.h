@@ -1,6 +1,8 @@
 // RenderTarget: the only place that draws with SDL. It maps design points (origin bottom
-// left, y up; the director's design size) onto its pixels, stretched on each axis (exact
-// fit), and draws textured and filled quads under a node's world transform.
+// left, y up; the director's design size) onto its pixels by the director's resolution
+// policy - stretched on each axis (exact fit), or kept in aspect between bars that stay
+// the clear colour (letterbox) - and draws textured and filled quads under a node's
+// world transform.
 //
 // Two kinds: offscreen (a software renderer drawing into memory; needs no display) and
 // windowed (the renderer of a Window). Any frame can be saved as a PNG.
@@ -55,7 +57,8 @@ class RenderTarget {
 
   int getPixelWidth() const;
   int getPixelHeight() const;
-  // Design points <-> pixels (pixels: origin top left, y down).
+  // Design points <-> pixels (pixels: origin top left, y down). A pixel on a bar maps to a
+  // design point outside the design size.
   Vec2 designToPixel(const Vec2& design) const;
   Vec2 pixelToDesign(const Vec2& pixel) const;
 
@@ -105,12 +108,14 @@ class RenderTarget {
   bool copyOffscreen(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
                      const SDL_Color& color);
   Size designSize() const;
+  DesignFit designFit() const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only: the pixels drawn into
   bool windowed_ = false;
   uint64_t id_ = 0;
   std::vector<Rect> clipStack_;  // in pixels
+  size_t frameClips_ = 0;        // 1 while the first entry is the letterbox's picture
   uint64_t drawCount_ = 0;
   bool fastPaths_ = true;
 };

@@ -52,7 +52,7 @@ void Window::updateSizes() {
     events = Size{float(w), float(h)};
   }
   Director* director = Director::getInstance();
-  translator_.setSizes(events, director->getWinSize());
+  translator_.setSizes(events, director->getWinSize(), director->getResolutionPolicy());
   if (attached_) {
     director->setFrameSize(float(target_->getPixelWidth()), float(target_->getPixelHeight()));
   }
@@ -68,7 +68,7 @@ void Window::attachToDirector() {
 }
 
 void Window::pollEvents() {
-  updateSizes();  // the design size may have changed since the last frame
+  updateSizes();  // the design size or its policy may have changed since the last frame
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

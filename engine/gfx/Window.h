@@ -2,8 +2,9 @@
 // display needed: a software renderer drawing into memory, as the tests and headless
 // runs use). Attached to the director it becomes the render target of the running scene,
 // gives the director its frame size, and polls SDL events once per frame, handing them
-// to its InputSink in design points. A request to close the window ends the director's
-// loop.
+// to its InputSink in design points. The window can be resized at any time: the next
+// frame is fitted to its new size by the director's resolution policy, and so are the
+// points of the input. A request to close the window ends the director's loop.
 //
 // Threads: main thread only.
 #pragma once
@@ -34,6 +35,8 @@ class Window {
 
   RenderTarget& getRenderTarget() { return *target_; }
   bool isOffscreen() const { return window_ == nullptr; }
+  // The SDL window (nullptr offscreen), for a host that moves or resizes it.
+  SDL_Window* getSdlWindow() const { return window_; }
   // The input's receiver (not owned; nullptr drops input).
   void setInputSink(InputSink* sink) { translator_.setSink(sink); }
 

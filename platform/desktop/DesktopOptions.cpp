@@ -115,6 +115,27 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         error = arg + ": " + why;
         return false;
       }
+    } else if (arg == "--fit") {
+      if (!value(text)) return false;
+      if (text == "letterbox") {
+        options.fit = WindowFit::Letterbox;
+      } else if (text == "stretch") {
+        options.fit = WindowFit::Stretch;
+      } else {
+        error = "--fit is letterbox or stretch, not \"" + text + "\"";
+        return false;
+      }
+    } else if (arg == "--window-size") {
+      if (!value(text)) return false;
+      const size_t x = text.find('x');
+      long width = 0, height = 0;
+      if (x == std::string::npos || !ParseWhole(text.substr(0, x), 100, 8192, width) ||
+          !ParseWhole(text.substr(x + 1), 100, 8192, height)) {
+        error = "--window-size needs WIDTHxHEIGHT, each from 100 to 8192, not \"" + text + "\"";
+        return false;
+      }
+      options.windowWidth = static_cast<int>(width);
+      options.windowHeight = static_cast<int>(height);
     } else if (arg == "--trace-sounds") {
       options.traceSounds = true;
     } else if (arg == "--data-dir") {
@@ -197,6 +218,9 @@ std::string DesktopUsage(const std::string& program) {
          "  --resources DIR      the Resources folder (default: the source tree's)\n"
          "  --windowed           open a window (the default when a display exists)\n"
          "  --offscreen          run without a window\n"
+         "  --window-size WxH    the window's first size in pixels (default 800x480)\n"
+         "  --fit F              a window of another shape than 5:3: letterbox (keep the\n"
+         "                       aspect between black bars, the default) or stretch\n"
          "  --seconds N          run N seconds of real time, then exit\n"
          "  --trace-sounds       log every music and effect played\n"
          "  --screenshots DIR    save a picture of each scene shown (and of each hand in\n"

@@ -13,6 +13,12 @@ enum class WindowChoice {
   Offscreen,  // no window
 };
 
+// How the 800 x 480 design fills a window of another shape.
+enum class WindowFit {
+  Letterbox,  // the aspect kept, black bars on the spare sides (the desktop's default)
+  Stretch,    // stretched on each axis to fill the window
+};
+
 enum class AutoPlayMode {
   Hints,    // the local seat asks for a hint and plays it, or passes
   Trustee,  // the local seat switches trustee on and lets the server play
@@ -38,6 +44,9 @@ struct DesktopOptions {
   std::string dataDir;    // empty: the user's data folder
   std::string resources;  // empty: the program's default
   WindowChoice window = WindowChoice::Auto;
+  WindowFit fit = WindowFit::Letterbox;
+  int windowWidth = 800;  // the surface's first size, in pixels
+  int windowHeight = 480;
   bool traceSounds = false;  // a log line per music or effect played
   double seconds = 0;       // 0: until the window closes or the program is interrupted
   std::string screenshots;  // empty: no screenshots

@@ -23,6 +23,7 @@
 #include "DesktopOptions.h"
 #include "base/net/CNetProxy.h"
 #include "engine/core/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Window.h"
@@ -32,9 +33,6 @@
 #include "lobby/ClientRuntime.h"
 
 namespace {
-
-constexpr int kFrameWidth = 800;
-constexpr int kFrameHeight = 480;
 
 // Exit codes.
 constexpr int kExitDone = 0;
@@ -69,11 +67,11 @@ bool HasDisplay() {
   return false;
 }
 
-std::unique_ptr<engine::Window> OpenSurface(WindowChoice choice) {
+std::unique_ptr<engine::Window> OpenSurface(WindowChoice choice, int width, int height) {
   engine::Window::Options window;
   window.title = "斗地主";
-  window.width = kFrameWidth;
-  window.height = kFrameHeight;
+  window.width = width;
+  window.height = height;
   window.offscreen =
       choice == WindowChoice::Offscreen || (choice == WindowChoice::Auto && !HasDisplay());
   if (choice == WindowChoice::Windowed && !HasDisplay()) {
@@ -143,7 +141,8 @@ int main(int argc, char** argv) {
   engine::log("ddz: resources %s, writable folder %s", options.resources.c_str(), writable.c_str());
   SetDeviceHost(std::make_unique<CDesktopDeviceHost>(writable, options.device));
 
-  std::unique_ptr<engine::Window> window = OpenSurface(options.window);
+  std::unique_ptr<engine::Window> window =
+      OpenSurface(options.window, options.windowWidth, options.windowHeight);
   if (!window) {
     PrintError("cannot open a window or an offscreen surface (see the log above)");
     return kExitFailed;
@@ -152,7 +151,14 @@ int main(int argc, char** argv) {
   CDesktopInput input;
   window->setInputSink(&input);
   if (!window->isOffscreen()) window->setTextInputEnabled(true);
-  engine::log("ddz: %s", window->isOffscreen() ? "offscreen" : "window 800 x 480");
+  const char* fitName = options.fit == WindowFit::Letterbox ? "letterbox" : "stretch";
+  if (window->isOffscreen()) {
+    engine::log("ddz: offscreen %d x %d (fit: %s)", options.windowWidth, options.windowHeight,
+                fitName);
+  } else {
+    engine::log("ddz: window %d x %d (fit: %s)", options.windowWidth, options.windowHeight,
+                fitName);
+  }
 
   ApplyServerAddresses(options);
   engine::ui::UiInput::install();
@@ -163,7 +169,12 @@ int main(int argc, char** argv) {
     mixer->setTraceEnabled(options.traceSounds);
   }
   AppDelegate::SetStartSceneFactory([] { return CStartScene::scene(); });
-  AppDelegate::SurfaceCreated(kFrameWidth, kFrameHeight);
+  AppDelegate::SurfaceCreated(options.windowWidth, options.windowHeight);
+  // The application asks for its design's exact fit; a desktop window may keep the
+  // aspect instead. Set before the first frame, so no picture is drawn the other way.
+  engine::Director::getInstance()->setResolutionPolicy(options.fit == WindowFit::Letterbox
+                                                           ? engine::ResolutionPolicy::Letterbox
+                                                           : engine::ResolutionPolicy::ExactFit);
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "base/CMessageCenter.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/gfx/ColorLayer.h"
 #include "engine/gfx/FadeTransition.h"
 #include "engine/gfx/Layer.h"
 #include "engine/gfx/SceneNode.h"
@@ -227,6 +229,108 @@ TEST_F(DesktopInputTest, ATouchDuringASceneChangeDoesNotFallThroughToTheNextScen
   PushMouse(SDL_MOUSEBUTTONUP, x, y);
   director->step(1.0f / 60);
   EXPECT_EQ(gifts, 1);
+  AppDelegate::resetForTests();
+}
+
+struct Pixel {
+  int r, g, b;
+  bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+  return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+// The running scene drawn again and read back before it is shown (a shown window buffer
+// has no defined content), as the program's screenshots do.
+SDL_Surface* DrawAndRead(engine::Window& window) {
+  auto scene = std::dynamic_pointer_cast<engine::SceneNode>(
+      engine::Director::getInstance()->getRunningScene());
+  if (!scene) return nullptr;
+  window.getRenderTarget().beginFrame();
+  scene->drawTree(window.getRenderTarget());
+  return window.getRenderTarget().readPixels();
+}
+
+Pixel PixelAt(SDL_Surface* shot, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+  return {p[0], p[1], p[2]};
+}
+
+// A real SDL window (SDL's dummy video driver: no display needed) of another shape
+// than the design, letterboxed as the desktop program shows it: the picture sits between
+// black bars, a click where the button is shown clicks it, a click on a bar reaches
+// nothing, and after the window is resized the next frame and the next click follow the
+// new shape.
+TEST_F(DesktopInputTest, ALetterboxedWindowTakesClicksWhereItsButtonIsShown) {
+  // SDL's dummy video driver: real windows and their events, drawn by SDL's own renderer.
+  // (Its offscreen driver would load the system's GL libraries, whose process-lifetime
+  // allocations the leak checker cannot tell from ours.)
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  std::unique_ptr<engine::Window> window = engine::Window::create({"ddz", 1000, 480, false});
+  ASSERT_TRUE(window) << "no SDL window: " << SDL_GetError();
+  ASSERT_FALSE(window->isOffscreen());
+  window->attachToDirector();
+  CDesktopInput input;
+  window->setInputSink(&input);
+
+  const engine::Color4B felt{20, 90, 40, 255};
+  int clicks = 0;
+  std::shared_ptr<engine::ui::Button> button;
+  AppDelegate::SetStartSceneFactory([&] {
+    auto scene = engine::SceneNode::create();
+    scene->addChild(engine::ColorLayer::create(felt));
+    button = AddButton(*scene, &clicks);  // near the top right corner
+    return scene;
+  });
+  ASSERT_TRUE(AppDelegate::SurfaceCreated(1000, 480));
+  engine::Director* director = engine::Director::getInstance();
+  director->setResolutionPolicy(engine::ResolutionPolicy::Letterbox);
+  director->step(0);
+  ASSERT_TRUE(button);
+  EXPECT_FLOAT_EQ(director->getFrameSize().width, 1000);
+
+  auto click = [&](int x, int y) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    director->step(1.0f / 60);
+  };
+  // Bars of 100 pixels left and right: the picture keeps its size between them.
+  const engine::Rect box = button->getWorldBoundingBox();
+  const int x = static_cast<int>(box.getMidX()), y = 480 - static_cast<int>(box.getMidY());
+  ASSERT_GT(box.getMidX() * 1.25f, box.getMaxX()) << "the button is too wide for the test";
+  click(static_cast<int>(box.getMidX() * 1.25f), y);  // where a stretched window shows it
+  EXPECT_EQ(clicks, 0);
+  click(x + 100, y);
+  EXPECT_EQ(clicks, 1);
+  click(50, y);  // the left bar
+  EXPECT_EQ(clicks, 1);
+  SDL_Surface* shot = DrawAndRead(*window);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 1000);
+  EXPECT_EQ(PixelAt(shot, 50, 240), (Pixel{0, 0, 0})) << "left bar";
+  EXPECT_EQ(PixelAt(shot, 950, 240), (Pixel{0, 0, 0})) << "right bar";
+  EXPECT_EQ(PixelAt(shot, 500, 240), (Pixel{felt.r, felt.g, felt.b}));
+  SDL_FreeSurface(shot);
+
+  // 800 x 800: bars of 160 pixels at the top and the bottom.
+  SDL_SetWindowSize(window->getSdlWindow(), 800, 800);
+  director->step(1.0f / 60);
+  EXPECT_FLOAT_EQ(director->getFrameSize().height, 800);
+  ASSERT_LT(y, 160) << "the button is too low for the test";
+  click(x + 100, y);  // now the top bar: where the button was shown a moment ago
+  EXPECT_EQ(clicks, 1);
+  click(x, y + 160);
+  EXPECT_EQ(clicks, 2);
+  shot = DrawAndRead(*window);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->h, 800);
+  EXPECT_EQ(PixelAt(shot, 400, 80), (Pixel{0, 0, 0})) << "top bar";
+  EXPECT_EQ(PixelAt(shot, 400, 720), (Pixel{0, 0, 0})) << "bottom bar";
+  EXPECT_EQ(PixelAt(shot, 400, 400), (Pixel{felt.r, felt.g, felt.b}));
+  SDL_FreeSurface(shot);
+  window.reset();
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   AppDelegate::resetForTests();
 }
 

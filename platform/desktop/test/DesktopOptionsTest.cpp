@@ -24,6 +24,9 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
     EXPECT_EQ(o.hands, 3);
     EXPECT_EQ(o.timeoutSeconds, 300);
     EXPECT_EQ(o.kind, AutoPlayKind::Classic);
+    EXPECT_EQ(o.fit, WindowFit::Letterbox);
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 480);
   }
   {
     DesktopOptions o;
@@ -52,10 +55,15 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
   {
     DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(ParseDesktopOptions({"--windowed", "--seconds", "2.5", "--windowed"}, o, error))
+    ASSERT_TRUE(ParseDesktopOptions({"--windowed", "--seconds", "2.5", "--windowed", "--fit",
+                                     "stretch", "--window-size", "1000x480"},
+                                    o, error))
         << error;
     EXPECT_EQ(o.window, WindowChoice::Windowed);
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.fit, WindowFit::Stretch);
+    EXPECT_EQ(o.windowWidth, 1000);
+    EXPECT_EQ(o.windowHeight, 480);
   }
 }
 
@@ -93,6 +101,11 @@ TEST(DesktopOptionsTest, RefusesBadCommandLinesWithAReason) {
       {{"--autoplay", "--kind"}, "needs a value"},
       {{"--autoplay", "--seconds", "5"}, "does not apply"},
       {{"--device", "=x"}, "METHOD=VALUE"},
+      {{"--fit", "contain"}, "letterbox or stretch"},
+      {{"--window-size", "1000"}, "WIDTHxHEIGHT"},
+      {{"--window-size", "1000x"}, "WIDTHxHEIGHT"},
+      {{"--window-size", "99x480"}, "WIDTHxHEIGHT"},
+      {{"--window-size", "1000x480x2"}, "WIDTHxHEIGHT"},
       {{"--fast"}, "unknown option"},
   };
   for (const Case& c : cases) {

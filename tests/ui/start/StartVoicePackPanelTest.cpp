@@ -1,6 +1,7 @@
 // How the voice-pack confirmation looks while it asks and while a pack downloads: its
 // question fits its box line by line, the progress text is the language table's and
 // stands inside the panel clear of the frame, and it goes with the panel.
+#include <regex>
 #include <sstream>
 
 #include "StartSceneFixture.h"
@@ -52,7 +53,11 @@ TEST_F(StartVoicePackPanel, QuestionAndProgressFitThePanelAndLeaveWithIt) {
   driver_.step(0);
   const std::string loading = CGlobal::getInstance()->GetText("SS_VoicePackLoading");
   ASSERT_FALSE(loading.empty());
-  EXPECT_EQ(progress->getText(), loading + "    0.0%");
+  // The download runs on its own thread and may already have moved on: any value in the
+  // label's number format (" %6.1f%%") is right here.
+  const std::string shown = progress->getText();
+  EXPECT_TRUE(std::regex_match(shown, std::regex(loading + R"( [ 0-9]{3}[0-9]\.[0-9]%)")))
+      << shown;
   EXPECT_TRUE(progress->isShownInTree());
   EXPECT_TRUE(Screenshot("voice_pack_download.png"));
 

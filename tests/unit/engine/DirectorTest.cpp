@@ -86,6 +86,33 @@ TEST_F(DirectorTest, ExactFitScalesEachAxisOnItsOwn) {
   EXPECT_FLOAT_EQ(director.getScaleY(), 1.5f);
 }
 
+// The letterbox scales both axes alike by the tighter one and centres the picture on
+// whole pixels; the design size stays when a host changes the policy.
+TEST_F(DirectorTest, LetterboxKeepsTheAspectBetweenBars) {
+  director.setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
+  director.setResolutionPolicy(ResolutionPolicy::Letterbox);
+  EXPECT_FLOAT_EQ(director.getWinSize().width, 800);
+  struct Case {
+    float frameWidth, frameHeight;
+    float x, y, width, height;
+  };
+  const Case cases[] = {
+      {800, 480, 0, 0, 800, 480},    {1600, 960, 0, 0, 1600, 960}, {1000, 480, 100, 0, 800, 480},
+      {1001, 480, 100, 0, 800, 480}, {800, 800, 0, 160, 800, 480}, {400, 480, 0, 120, 400, 240},
+  };
+  for (const Case& c : cases) {
+    director.setFrameSize(c.frameWidth, c.frameHeight);
+    const DesignFit fit = director.getDesignFit();
+    const std::string frame = std::to_string(int(c.frameWidth)) + "x" +
+                              std::to_string(int(c.frameHeight));
+    EXPECT_FLOAT_EQ(fit.x, c.x) << frame;
+    EXPECT_FLOAT_EQ(fit.y, c.y) << frame;
+    EXPECT_FLOAT_EQ(fit.width, c.width) << frame;
+    EXPECT_FLOAT_EQ(fit.height, c.height) << frame;
+    EXPECT_FLOAT_EQ(director.getScaleX(), director.getScaleY()) << frame;
+  }
+}
+
 TEST_F(DirectorTest, RunReturnsOnEndOrAfterItsTimeLimit) {
   director.setAnimationInterval(0.001);
   int frames = 0;

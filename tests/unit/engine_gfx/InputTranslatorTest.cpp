@@ -1,5 +1,6 @@
 // SDL events to engine input: mouse and fingers become touches in design points
-// (stretched per axis), Escape becomes one back press, typing and window focus pass
+// (stretched per axis, or kept in aspect between bars where a press reaches nothing),
+// Escape becomes one back press, typing and window focus pass
 // through, and a drag cut off by losing focus ends as cancelled.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -125,6 +126,89 @@ TEST_F(InputTranslatorTest, KeysTextAndFocus) {
   EXPECT_EQ(sink_.events,
             (std::vector<std::string>{"back", "back", "delete", "text 地主", "began 0 5,460",
                                       "cancelled 0", "background", "foreground"}));
+}
+
+SDL_Event finger(Uint32 type, long long id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// A click (down and up at one window point) in windows of several shapes, stretched and
+// letterboxed. "" marks a click on a bar, which begins no touch.
+TEST(InputTranslatorFitTest, WindowPointsMapToDesignPointsByThePolicy) {
+  const ResolutionPolicy kStretch = ResolutionPolicy::ExactFit;
+  const ResolutionPolicy kLetterbox = ResolutionPolicy::Letterbox;
+  struct Case {
+    ResolutionPolicy policy;
+    float width, height;
+    int x, y;
+    const char* design;
+  };
+  const Case cases[] = {
+      {kStretch, 800, 480, 400, 240, "400,240"},
+      {kStretch, 800, 480, 0, 0, "0,480"},
+      {kStretch, 1600, 960, 100, 900, "50,30"},
+      {kStretch, 1000, 480, 50, 240, "40,240"},
+      {kStretch, 800, 800, 400, 100, "400,420"},
+      {kLetterbox, 800, 480, 400, 240, "400,240"},
+      {kLetterbox, 800, 480, 799, 479, "799,1"},
+      {kLetterbox, 1600, 960, 100, 900, "50,30"},
+      // Bars of 100 pixels left and right.
+      {kLetterbox, 1000, 480, 500, 240, "400,240"},
+      {kLetterbox, 1000, 480, 100, 0, "0,480"},
+      {kLetterbox, 1000, 480, 899, 479, "799,1"},
+      {kLetterbox, 1000, 480, 99, 240, ""},
+      {kLetterbox, 1000, 480, 900, 240, ""},
+      {kLetterbox, 1000, 480, 20, 10, ""},
+      // Bars of 160 pixels at the top and the bottom.
+      {kLetterbox, 800, 800, 400, 400, "400,240"},
+      {kLetterbox, 800, 800, 0, 160, "0,480"},
+      {kLetterbox, 800, 800, 0, 639, "0,1"},
+      {kLetterbox, 800, 800, 400, 159, ""},
+      {kLetterbox, 800, 800, 400, 640, ""},
+  };
+  for (const Case& c : cases) {
+    InputTranslator translator;
+    RecordingSink sink;
+    translator.setSink(&sink);
+    translator.setSizes(Size{c.width, c.height}, Size{800, 480}, c.policy);
+    translator.translate(mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y));
+    translator.translate(mouseButton(SDL_MOUSEBUTTONUP, c.x, c.y));
+    const std::string where = std::string(c.policy == kStretch ? "stretch " : "letterbox ") +
+                              std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)) +
+                              " at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    const std::vector<std::string> expected =
+        *c.design == '\0' ? std::vector<std::string>{}
+                          : std::vector<std::string>{std::string("began 0 ") + c.design,
+                                                     std::string("ended 0 ") + c.design};
+    EXPECT_EQ(sink.events, expected) << where;
+  }
+}
+
+// In a letterboxed window with bars left and right: a finger on a bar begins no touch and
+// its later moves are dropped; a drag begun on the picture keeps its true point over a
+// bar (outside the design), as past the edge of a stretched window.
+TEST(InputTranslatorFitTest, BarsBeginNoTouchButADragMayCrossThem) {
+  InputTranslator translator;
+  RecordingSink sink;
+  translator.setSink(&sink);
+  translator.setSizes(Size{1000, 480}, Size{800, 480}, ResolutionPolicy::Letterbox);
+  translator.translate(finger(SDL_FINGERDOWN, 5, 0.05f, 0.5f));
+  translator.translate(finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f));
+  translator.translate(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+  translator.translate(finger(SDL_FINGERDOWN, 6, 0.5f, 0.25f));
+  translator.translate(finger(SDL_FINGERUP, 6, 0.5f, 0.25f));
+  translator.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 150, 240));
+  translator.translate(mouseMotion(50, 240));
+  translator.translate(mouseButton(SDL_MOUSEBUTTONUP, 50, 240));
+  translator.translate(mouseMotion(500, 240));  // the button is up: no touch
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"began 1 400,360", "ended 1 400,360", "began 0 50,240",
+                                      "moved 0 -50,240", "ended 0 -50,240"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Offscreen rendering: a scene of sprites (file, atlas frames, a frame stored turned,
 // mirrored, tinted, half transparent), a colour layer, clipping both ways, a text label
 // and a digit label, saved as PNG, read back and checked at known spots. Also the
-// stretch of the design size onto a target of another shape.
+// stretch of the design size onto a target of another shape, and the letterbox that
+// keeps its aspect between bars.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -254,6 +255,62 @@ TEST_F(RenderTest, DesignSpaceStretchesOnEachAxisOfTheTarget) {
   for (int y = 0; y < shot->h; ++y) redRows += px[y * shot->pitch + 54 * 4] > 200;
   EXPECT_NEAR(redColumns, 8, 1);
   EXPECT_NEAR(redRows, 32, 1);
+  SDL_FreeSurface(shot);
+}
+
+Rgba pixelOf(SDL_Surface* s, int x, int y) {
+  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// 200 pixels wider than the design: the picture keeps its size in the middle, and nothing
+// drawn beyond the design's edges reaches the bars - an opaque fill, a half-transparent
+// one (drawn by the target itself), a sprite cut by the edge, or a fill after an
+// unbalanced popClip.
+TEST_F(RenderTest, LetterboxKeepsTheAspectAndDrawsNothingOnTheBars) {
+  Director::getInstance()->setResolutionPolicy(ResolutionPolicy::Letterbox);
+  auto target = RenderTarget::createOffscreen(1000, 480);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->designToPixel(Vec2(0, 480)).x, 100);
+  EXPECT_EQ(target->designToPixel(Vec2(800, 0)).x, 900);
+  EXPECT_EQ(target->pixelToDesign(Vec2(50, 240)).x, -50) << "a bar lies outside the design";
+
+  auto scene = SceneNode::create();
+  scene->addChild(ColorLayer::create(Color4B{0, 255, 0, 255}));
+  auto wide = ColorLayer::create(Color4B{255, 0, 0, 128}, 1000, 100);
+  wide->setPosition(-100, 0);
+  scene->addChild(wide);
+  scene->addChild(place(Sprite::createWithFrameName("red.png"), -8, 300, 1));
+  scene->addChild(place(Sprite::createWithFrameName("red.png"), 792, 300, 1));
+  for (bool fast : {true, false}) {
+    target->setFastPathsEnabled(fast);
+    renderFrame(*target, scene);
+    SDL_Surface* shot = target->readPixels();
+    ASSERT_NE(shot, nullptr);
+    const char* how = fast ? "fast paths" : "SDL only";
+    EXPECT_TRUE(near(pixelOf(shot, 500, 240), kGreen)) << how;
+    EXPECT_TRUE(near(pixelOf(shot, 500, 430), Rgba{128, 127, 0, 255})) << how;
+    EXPECT_TRUE(near(pixelOf(shot, 102, 175), kRed)) << how << ": the sprite's visible half";
+    EXPECT_TRUE(near(pixelOf(shot, 897, 175), kRed)) << how;
+    for (int x : {0, 50, 95, 99, 900, 905, 999}) {
+      for (int y : {0, 175, 430, 479}) {
+        EXPECT_TRUE(near(pixelOf(shot, x, y), Rgba{0, 0, 0, 255}))
+            << how << ": bar pixel " << x << "," << y;
+      }
+    }
+    SDL_FreeSurface(shot);
+  }
+
+  // A clip box popped once too often does not lift the picture's own limit.
+  target->beginFrame();
+  target->pushClip(Rect(0, 0, 400, 480));
+  target->popClip();
+  target->popClip();
+  target->fillRect(Rect(-100, 0, 1000, 480), Color4B{0, 0, 255, 255}, DrawState{});
+  SDL_Surface* shot = target->readPixels();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(near(pixelOf(shot, 500, 240), kBlue));
+  EXPECT_TRUE(near(pixelOf(shot, 50, 240), Rgba{0, 0, 0, 255}));
   SDL_FreeSurface(shot);
 }
 
