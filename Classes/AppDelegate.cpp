@@ -35,6 +35,11 @@ AppDelegate::EngineEventListener& EngineListener() {
   return listener;
 }
 
+AppDelegate::GraphicsReloader& Reloader() {
+  static AppDelegate::GraphicsReloader reloader;
+  return reloader;
+}
+
 AppDelegate::StartSceneFactory& StartFactory() {
   static AppDelegate::StartSceneFactory factory;
   return factory;
@@ -68,16 +73,25 @@ bool AppDelegate::SurfaceCreated(int width, int height) {
   return true;
 }
 
-// The graphics context was recreated while the scene graph lives on. The core keeps no
-// graphics state of its own; the graphics layer reloads its shaders and textures when it
-// hears the engine event.
+// The graphics context was recreated while the scene graph, the session and the
+// connection live on. The core keeps no graphics state of its own: the installed reloader
+// reads every texture, atlas and font again into the objects the nodes hold.
 void AppDelegate::ReloadGraphics() {
-  engine::log("graphics context recreated: invalidating the cached GL state");
-  engine::log("reloading the default shaders");
-  engine::log("re-initialising the drawing primitives");
-  engine::log("reloading all textures");
+  engine::log("graphics context recreated: reloading the graphics");
+  // A copy, so the reloader may replace itself.
+  GraphicsReloader reloader = Reloader();
+  if (reloader) {
+    reloader();
+  } else {
+    engine::log("no graphics reloader installed: nothing to read again");
+  }
   PostEngineEvent("event_come_to_foreground");
-  engine::log("restoring the director's GL defaults");
+}
+
+AppDelegate::GraphicsReloader AppDelegate::SetGraphicsReloader(GraphicsReloader reloader) {
+  GraphicsReloader previous = std::move(Reloader());
+  Reloader() = std::move(reloader);
+  return previous;
 }
 
 void AppDelegate::PostEngineEvent(const std::string& event) {
@@ -101,6 +115,7 @@ AppDelegate::StartSceneFactory AppDelegate::SetStartSceneFactory(StartSceneFacto
 void AppDelegate::resetForTests() {
   Delegate().reset();
   EngineListener() = nullptr;
+  Reloader() = nullptr;
   StartFactory() = nullptr;
 }
 

@@ -35,6 +35,13 @@ class AppDelegate {
   // previous one.
   static EngineEventListener SetEngineEventListener(EngineEventListener listener);
 
+  // Reads the graphics again after the context was lost (textures, atlases, fonts,
+  // render caches). The core knows no graphics, so the client runtime installs the
+  // engine's reload here; without one a later surface only announces itself. An empty
+  // function removes it; returns the previous one.
+  using GraphicsReloader = std::function<void()>;
+  static GraphicsReloader SetGraphicsReloader(GraphicsReloader reloader);
+
   // Makes the first scene run at launch. The core knows no graphics, so the program that
   // links the user interface installs the real start scene here before the first surface;
   // without a factory (or when it returns null) a placeholder scene runs. An empty
@@ -42,8 +49,8 @@ class AppDelegate {
   using StartSceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
   static StartSceneFactory SetStartSceneFactory(StartSceneFactory factory);
 
-  // Drops the delegate, the engine event listener and the start scene factory; test
-  // fixtures call it.
+  // Drops the delegate, the engine event listener, the graphics reloader and the start
+  // scene factory; test fixtures call it.
   static void resetForTests();
 
   // Crash reporter, view, design resolution, statistics, frame interval, first scene.

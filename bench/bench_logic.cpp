@@ -97,10 +97,19 @@ std::vector<Cards> TurnsOfEveryType(std::mt19937& rng) {
 // in the order they were dealt (unsorted: the search sorts its own copy, and a sorted hand is
 // the best case of that sort). Each hand meets a random turn of the type made from cards the
 // hand does not hold, as a turn on the table is. The benchmark's time is one pass over the
-// 1,000 hands, one call each; "median_ns" is the median over the hands of the time of one
-// call, each call timed on its own in 16 further passes (per hand the mean of its middle
-// 8 samples, the cost of the timing itself taken off); "mean_ns" is the pass time divided
-// by the hands.
+// 1,000 hands, one call each. Counters:
+//   mean_ns       the pass time divided by the hands: calls back to back, where the processor
+//                 overlaps the end of one call with the start of the next;
+//   median_ns     the median over the hands of the time of a lone call, as the table makes
+//                 them (one after each play), each call timed on its own in 32 further passes
+//                 (per hand the mean of its samples without the pre-empted ones, the cost of
+//                 the timing taken off);
+//   p90_ns        the 90th percentile of the same lone-call times;
+//   lone_mean_ns  their mean, to set beside the median: a median far from this mean means a
+//                 skewed or split distribution, one far from mean_ns means calls that gain
+//                 much from overlapping (long chains of dependent stores and loads do).
+// The clock moves in steps of about 10 ns on the machines we measure on, so a lone call reads
+// as whole steps; averaging a hand's samples recovers the time in between.
 
 struct HintCase {
   Cards hand;
@@ -218,21 +227,28 @@ std::vector<HintCase> HintCases(BYTE type, int handSize) {
   return cases;
 }
 
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
+// The value below which the fraction q of the values lie.
+double Quantile(std::vector<double> v, double q) {
+  const size_t at = std::min(v.size() - 1, size_t(q * double(v.size())));
+  std::nth_element(v.begin(), v.begin() + at, v.end());
+  return v[at];
 }
 
-// The mean of the middle half of a hand's samples. The clock here moves in steps of about
-// 10 ns, so single calls of some tens of ns read as whole steps; averaging the samples that
-// fall between them recovers the time in between, and leaving out the outer quarters keeps
-// a pre-empted call from counting.
-double MiddleMean(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t from = v.size() / 4, to = v.size() - v.size() / 4;
+// The mean of a hand's samples, leaving out those more than two clock steps above their median
+// (a call that was pre-empted or interrupted). A call of 47 ns reads as 40 or 50; only the
+// mean of all such readings recovers the 47 (a trimmed mean would keep just the more frequent
+// step and report 50).
+double SteadyMean(std::vector<double> v) {
+  const double limit = Quantile(v, 0.5) + 20.0;
   double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += v[i];
-  return sum / double(to - from);
+  int n = 0;
+  for (double d : v) {
+    if (d <= limit) {
+      sum += d;
+      ++n;
+    }
+  }
+  return sum / n;
 }
 
 // The cost of two clock readings with nothing between them, which every sample includes.
@@ -243,7 +259,7 @@ double EmptySampleNs() {
     const auto a = Clock::now();
     d = std::chrono::duration<double, std::nano>(Clock::now() - a).count();
   }
-  return MiddleMean(pairs);
+  return SteadyMean(pairs);
 }
 
 void BM_HintSearch(benchmark::State& state, BYTE type) {
@@ -264,7 +280,7 @@ void BM_HintSearch(benchmark::State& state, BYTE type) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(cases.size()));
   state.counters["mean_ns"] = passNs / double(state.iterations()) / double(cases.size());
 
-  constexpr int kPasses = 16;
+  constexpr int kPasses = 32;
   std::vector<std::vector<double>> samples(cases.size(), std::vector<double>(kPasses));
   for (int pass = 0; pass < kPasses; ++pass) {
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -275,8 +291,14 @@ void BM_HintSearch(benchmark::State& state, BYTE type) {
   }
   const double empty = EmptySampleNs();
   std::vector<double> perHand;
-  for (const auto& s : samples) perHand.push_back(MiddleMean(s) - empty);
-  state.counters["median_ns"] = Median(perHand);
+  double sum = 0;
+  for (const auto& s : samples) {
+    perHand.push_back(SteadyMean(s) - empty);
+    sum += perHand.back();
+  }
+  state.counters["median_ns"] = Quantile(perHand, 0.5);
+  state.counters["p90_ns"] = Quantile(perHand, 0.9);
+  state.counters["lone_mean_ns"] = sum / double(perHand.size());
 }
 
 #define HINT_BENCH(name, type) \

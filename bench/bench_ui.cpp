@@ -29,7 +29,7 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/ui/TouchDispatcher.h"
 #include "game/UIPoker.h"
-#include "lobby/CMsgBox.h"
+#include "dialogs/CMsgBox.h"
 
 namespace {
 

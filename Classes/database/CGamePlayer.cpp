@@ -74,6 +74,7 @@ void CGamePlayer::Clear() {
   m_wFaceID = 0;
   m_cbGender = m_cbMemberOrder = 0;
   m_dwUserID = 0;
+  m_strThirdLoginText.clear();
   std::memset(m_dwProfileWords, 0, sizeof(m_dwProfileWords));
   m_dwProfileA = m_dwCoupons = m_dwBankCoupons = m_dwProfileB = m_dwProfileC = m_dwProfileD = 0;
   m_lBankGold = 0;

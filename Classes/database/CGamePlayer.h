@@ -56,6 +56,10 @@ class CGamePlayer : public CNotifyMonitor {
   void SitDown(uint16_t table, uint16_t chair);
   // Asks the web service for gold and credit (answer EN_NOTIFY_WEB_USER_WEALTH).
   void requestUpdateUserWealthInfo();
+  // The text of the device host's dating login (account and password separated by "|"),
+  // kept as it came; nothing reads it further, and it is never logged.
+  void KeepThirdLoginText(const std::string& text) { m_strThirdLoginText = text; }
+  const std::string& ThirdLoginText() const { return m_strThirdLoginText; }
   // The device host's external account service logged out: EN_NOTIFY_THIRD_LOGOUT.
   void DoThirdLogout(const std::string& text);
 
@@ -88,6 +92,7 @@ class CGamePlayer : public CNotifyMonitor {
   int32_t m_lGold = 0;
   uint32_t m_dwRememberedUserID = 0;
   int32_t m_lCredit = 0;
+  std::string m_strThirdLoginText;
 
   CGamePlayer(const CGamePlayer&) = delete;
   CGamePlayer& operator=(const CGamePlayer&) = delete;

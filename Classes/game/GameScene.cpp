@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "SceneRouter.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "base/SafeFormat.h"
@@ -21,7 +22,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/FadeTransition.h"
 #include "engine/gfx/actions/ArmatureDataManager.h"
 #include "engine/gfx/actions/CallFunc.h"
 #include "engine/gfx/actions/DelayTime.h"
@@ -34,14 +34,13 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "lobby/CLobbyScene.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
-#include "lobby/LobbySceneSupport.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "protocol/RoomRecvMessages.h"
 #include "web/WebAction.h"
 #include "web/data/CGameConfig.h"
+#include "web/ui/UserWebAction.h"
 
 using engine::ui::Widget;
 
@@ -744,8 +743,7 @@ void GameScene::leaveTable() {
   unschedule("autoLeave");
   if (guideMode_) {
     CGameConfigFlags::getInstance()->setGuideMode(false);
-    engine::Director::getInstance()->replaceScene(
-        engine::FadeTransition::create(0.6f, CLobbyScene::scene(0)));
+    SceneRouter::ShowLobby();
     return;
   }
   auto* standUp = new net_send::CPureNetOutMessage<8, 4>();
@@ -870,7 +868,7 @@ void GameScene::requestBonusStatus() {
 }
 
 void GameScene::requestExchangeScore() {
-  if (!guideMode_) lobby_support::SendUserAction(web_action::kQueryCreditInfo);
+  if (!guideMode_) user_web::SendUserAction(web_action::kQueryCreditInfo);
 }
 
 // ---- The hub ------------------------------------------------------------------------------
@@ -926,8 +924,7 @@ void GameScene::Notify(CNotification* n) {
       if (n->size != 0) {
         CGamePlayer::getInstance()->ConnectToRoom(true);
       } else {
-        engine::Director::getInstance()->replaceScene(
-            engine::FadeTransition::create(0.6f, CLobbyScene::sceneAfterLeavingRoom()));
+        SceneRouter::ShowLobbyAfterTable();
       }
       return;
     case EN_NOTIFY_LOGIN_ROOM_FAILED:
@@ -937,8 +934,7 @@ void GameScene::Notify(CNotification* n) {
       if (n->size != 0) {
         game->LoginRoom(static_cast<uint16_t>(n->size));
       } else {
-        engine::Director::getInstance()->replaceScene(
-            engine::FadeTransition::create(0.6f, CLobbyScene::sceneAfterLeavingRoom()));
+        SceneRouter::ShowLobbyAfterTable();
       }
       return;
     default:

@@ -28,7 +28,7 @@
 #include "engine/ui/Widget.h"
 #include "table/TableRules.h"
 #include "game/UIPoker.h"
-#include "lobby/CLobbyBroadcast.h"
+#include "dialogs/CLobbyBroadcast.h"
 #include "protocol/records/LandlordRecords.h"
 
 class DDZ_Server;

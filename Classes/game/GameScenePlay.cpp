@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/GameScene.h"
-#include "lobby/DialogHelpers.h"
+#include "dialogs/DialogHelpers.h"
 #include "protocol/GameMessageSend.h"
 #include "protocol/SendMessages.h"
 #include "table/CPlayRules.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "lobby/DialogHelpers.h"
+#include "dialogs/DialogHelpers.h"
 #include "web/data/CGameConfig.h"
 #include "web/ui/CDownloadImage.h"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SceneRouter.h"
 #include "base/CCrashReporter.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
@@ -18,11 +19,9 @@
 #include "database/CSystemMsgManager.h"
 #include "database/CTaskData.h"
 #include "engine/core/Audio.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/FadeTransition.h"
 #include "engine/gfx/actions/Armature.h"
 #include "engine/gfx/actions/ArmatureAnimation.h"
 #include "engine/gfx/actions/ArmatureDataManager.h"
@@ -36,11 +35,10 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyRoomPages.h"
-#include "lobby/CStartScene.h"
-#include "lobby/CenteredLayout.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
-#include "lobby/LoadingLayer.h"
+#include "dialogs/CenteredLayout.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
+#include "dialogs/LoadingLayer.h"
 #include "lobby/LobbySceneSupport.h"
 #include "lobby/RoomLoginAnswer.h"
 #include "observer/CMsgNetInDDZ.h"
@@ -602,15 +600,14 @@ void CLobbyScene::menuCallbackGoto2(Widget* sender, TouchEventType type) {
 
 void CLobbyScene::onRoomLoginAnswer(unsigned int serverId) {
   if (serverId == 0 || leaving_) return;
-  auto table = AcceptRoomLoginAnswer(static_cast<uint16_t>(serverId));
-  if (!table) {
+  const uint16_t kind = AcceptRoomLoginAnswer(static_cast<uint16_t>(serverId));
+  if (kind == 0) {
     onRoomLoginFailed();
     return;
   }
   leaving_ = true;
   setKeypadEnabled(false);
-  engine::Director::getInstance()->replaceScene(
-      engine::FadeTransition::create(kSceneFadeSeconds, table));
+  SceneRouter::ShowTable(kind);
 }
 
 void CLobbyScene::onRoomLoginFailed() {

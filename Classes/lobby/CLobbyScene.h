@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "lobby/CLobbyBroadcast.h"
+#include "dialogs/CLobbyBroadcast.h"
 #include "lobby/CLobbyRoomList.h"
 
 class CLobbyScene : public engine::Layer, public CNotifyMonitor {

@@ -3,16 +3,14 @@
 #include <string>
 
 #include "base/CGlobal.h"
+#include "SceneRouter.h"
 #include "base/Utils.h"
 #include "database/CGamePlayer.h"
 #include "database/CPropsData.h"
-#include "engine/core/Director.h"
-#include "engine/gfx/FadeTransition.h"
 #include "engine/ui/TextField.h"
 #include "lobby/CLobbyScene.h"
-#include "lobby/CStartScene.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
 #include "lobby/HornMessage.h"
 #include "lobby/LobbySceneSupport.h"
 #include "protocol/SendMessages.h"
@@ -83,8 +81,7 @@ void CLobbyScene::leaveToStartScene() {
   if (leaving_) return;
   leaving_ = true;
   setKeypadEnabled(false);
-  engine::Director::getInstance()->replaceScene(
-      engine::FadeTransition::create(kSceneFadeSeconds, CStartScene::scene()));
+  SceneRouter::ShowStart();
 }
 
 void CLobbyScene::keyBackClicked() {

@@ -1,28 +1,22 @@
 #include "lobby/CLoginLayer.h"
 
+#include "SceneRouter.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "base/Utils.h"
 #include "database/CGamePlayer.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/FadeTransition.h"
 #include "engine/gfx/SceneNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/WidgetLookup.h"
-#include "lobby/CLobbyScene.h"
-#include "lobby/CenteredLayout.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
-#include "lobby/LoadingLayer.h"
+#include "dialogs/CenteredLayout.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
+#include "dialogs/LoadingLayer.h"
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;
-
-namespace {
-constexpr float kLobbyFadeSeconds = 0.6f;
-}
 
 std::shared_ptr<CLoginLayer> CLoginLayer::create() {
   auto layer = std::make_shared<CLoginLayer>();
@@ -132,8 +126,7 @@ void CLoginLayer::Notify(CNotification* notification) {
   if (notification->id != EN_NOTIFY_LOGON_SUCCESS) return;
   engine::log("CLoginLayer: account logon done, opening the lobby");
   auto self = shared_from_this();
-  engine::Director::getInstance()->replaceScene(
-      engine::FadeTransition::create(kLobbyFadeSeconds, CLobbyScene::scene(0)));
+  SceneRouter::ShowLobby();
   if (getParent()) removeFromParent(true);
 }
 

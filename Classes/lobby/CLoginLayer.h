@@ -18,7 +18,7 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "lobby/ModalLayer.h"
+#include "dialogs/ModalLayer.h"
 
 class CLoginLayer : public ModalLayer, public CNotifyMonitor {
  public:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "SceneRouter.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "base/DeviceBridge.h"
@@ -14,19 +15,17 @@
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/FadeTransition.h"
 #include "engine/gfx/actions/EaseAction.h"
 #include "engine/gfx/actions/MoveTo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
-#include "lobby/CLobbyScene.h"
 #include "lobby/CLoginLayer.h"
-#include "lobby/CMsgBox.h"
-#include "lobby/CNotificationLayer.h"
-#include "lobby/CenteredLayout.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
-#include "lobby/LoadingLayer.h"
+#include "dialogs/CMsgBox.h"
+#include "dialogs/CNotificationLayer.h"
+#include "dialogs/CenteredLayout.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
+#include "dialogs/LoadingLayer.h"
 #include "lobby/RoomLoginAnswer.h"
 #include "lobby/UserSoundConfig.h"
 #include "lobby/VersionName.h"
@@ -446,21 +445,19 @@ void CStartScene::LoadLobbyScene() {
   GBKToUTF8(nickname);
   engine::log("nickname:%s", nickname.c_str());
   engine::log(" -- start turn to lobby--");
-  engine::Director::getInstance()->replaceScene(
-      engine::FadeTransition::create(kSceneFadeSeconds, CLobbyScene::scene(0)));
+  SceneRouter::ShowLobby();
 }
 
 void CStartScene::OnLoginRoomOk(unsigned int serverId) {
   if (serverId == 0) return;
-  auto table = AcceptRoomLoginAnswer(static_cast<uint16_t>(serverId));
-  if (!table) {
+  const uint16_t kind = AcceptRoomLoginAnswer(static_cast<uint16_t>(serverId));
+  if (kind == 0) {
     OnLoginRoomFailed();
     return;
   }
   engine::log("CStartScene: back to the table of room %u (kind %u)", serverId,
               CLandlordGame::Game()->m_wCurKindID);
-  engine::Director::getInstance()->replaceScene(
-      engine::FadeTransition::create(kSceneFadeSeconds, table));
+  SceneRouter::ShowTable(kind);
 }
 
 // The room could not be joined: the player is told and the start buttons work again.

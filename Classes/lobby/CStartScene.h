@@ -34,7 +34,6 @@ class CStartScene : public engine::Layer, public CNotifyMonitor {
   static constexpr float kLoginRetrySeconds = 15.0f;
   static constexpr float kLogoDrop = 80.0f;
   static constexpr float kLogoDropSeconds = 0.5f;
-  static constexpr float kSceneFadeSeconds = 0.6f;
   static constexpr int kVoicePackCount = 3;  // box 0 is the built-in voice
 
   // A new scene holding one start layer.

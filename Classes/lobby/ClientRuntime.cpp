@@ -2,13 +2,17 @@
 
 #include <memory>
 
+#include "AppDelegate.h"
+#include "base/CHostCallbacks.h"
 #include "base/CUserPrompt.h"
 #include "base/net/CHeartbeatWatch.h"
 #include "base/net/CNetProxy.h"
 #include "database/CAppStatus.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/GraphicsReload.h"
 #include "engine/gfx/audio/MixerAudioEngine.h"
-#include "lobby/CDialogUserPrompt.h"
+#include "dialogs/CDialogUserPrompt.h"
+#include "lobby/HostResultHandlers.h"
 #include "observer/CMsgNetInDDZ.h"
 #include "observer/CMsgNetInRoom.h"
 #include "observer/CMsgNetInSaloon.h"
@@ -29,9 +33,15 @@ void StartClientRuntime(const std::string& audioDriver) {
   CMsgNetInRoom::StartReceive();
   CMsgNetInDDZ::StartReceive();
   SetUserPrompt(std::make_unique<CDialogUserPrompt>());
+  // The device host's results (logouts, login texts, shares, payments) reach the session.
+  InstallHostResultHandlers();
+  // A later rendering surface reads every texture, atlas and font again.
+  AppDelegate::SetGraphicsReloader([] { engine::ReloadAllGraphics(); });
   // Stays installed when a test stops the runtime: the device is the process's.
   engine::InstallMixerAudio(audioDriver);
-  engine::log("client runtime started: network proxy, message handlers, dialogs, audio");
+  engine::log(
+      "client runtime started: network proxy, message handlers, dialogs, host results, "
+      "graphics reload, audio");
 }
 
 bool IsClientRuntimeStarted() { return g_started; }
@@ -42,6 +52,8 @@ void StopClientRuntimeForTests() {
   CMsgNetInSaloon::ResetForTests();
   CNetProxy::ResetForTests();
   CHeartbeatWatch::ResetForTests();
+  CHostCallbacks::getInstance()->ResetForTests();
+  AppDelegate::SetGraphicsReloader(nullptr);
   SetUserPrompt(nullptr);
   g_started = false;
 }

@@ -1,8 +1,10 @@
 // The wiring of the real client for a whole program, done once at launch before the
 // first scene runs: the network proxy exists and listens for outgoing messages, the
 // login-server, room and game message handlers receive, the core's prompts (message
-// boxes, toasts, the loading overlay) go to the user interface's dialogs, and music and
-// effects play through the SDL2_mixer audio engine.
+// boxes, toasts, the loading overlay) go to the user interface's dialogs, the device
+// host's results (CHostCallbacks) reach the session, a later rendering surface reloads the
+// graphics (AppDelegate::ReloadGraphics), and music and effects play through the SDL2_mixer
+// audio engine.
 //
 // A program (the desktop client, a scene test) calls StartClientRuntime() once after the
 // files, the configuration and the device host are set up; a second call does nothing.

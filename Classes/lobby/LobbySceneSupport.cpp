@@ -2,7 +2,6 @@
 
 #include "base/CGlobal.h"
 #include "base/SafeFormat.h"
-#include "database/CGamePlayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/actions/Armature.h"
@@ -32,14 +31,7 @@ int ErrorCode(const CNotification& n) {
   return json ? CHTTPRequest::GetIntFromJsonByKey(*json, "ErrorCode") : -1;
 }
 
-int UserId() { return static_cast<int>(CGamePlayer::getInstance()->CurrentUserID()); }
-const char* Session() { return CHTTPRequest::getInstance()->GetSessionValue().c_str(); }
 bool ScoresShown() { return CGameConfig::getInstance()->isShowScore(); }
-
-void SendUserAction(const WebAction& action) {
-  CHTTPRequest::getInstance()->SendAction(action,
-                                          FormatWebParameters(action.format, UserId(), Session()));
-}
 
 bool HasFacePicture(int faceId) { return faceId < 41 || (faceId >= 1000 && faceId <= 1999); }
 std::string FacePath(int faceId) { return "common/userface/" + std::to_string(faceId) + ".png"; }

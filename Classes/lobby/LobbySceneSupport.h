@@ -13,11 +13,11 @@
 #include "engine/gfx/Geometry.h"
 #include "engine/gfx/Node.h"
 #include "web/WebAction.h"
+#include "web/ui/UserWebAction.h"
 
 namespace lobby_support {
 
 constexpr const char* kLayoutFile = "lobby.json";
-constexpr float kSceneFadeSeconds = 0.6f;
 // Texts of the lobby's own, for screens and bonuses no other table names.
 constexpr const char* kTextNotOpen = "LBS_FeatureNotOpen";
 constexpr const char* kTextLoginBonus = "LBS_LoginBonus";
@@ -33,11 +33,10 @@ std::string Format(const char* key, const std::vector<long long>& values);
 const engine::JsonDocument* Answer(const CNotification& n);
 int ErrorCode(const CNotification& n);
 
-int UserId();
-const char* Session();
+using user_web::SendUserAction;
+using user_web::Session;
+using user_web::UserId;
 bool ScoresShown();
-// Sends an action whose parameters are the user id and the web session value.
-void SendUserAction(const WebAction& action);
 
 // Face pictures exist for ids below 41 and from 1000 to 1999.
 bool HasFacePicture(int faceId);

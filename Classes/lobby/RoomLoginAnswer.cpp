@@ -3,10 +3,8 @@
 #include "database/CAppStatus.h"
 #include "database/CLandlordGame.h"
 #include "engine/core/Log.h"
-#include "game/GameScene.h"
-#include "game/LazaScene.h"
 
-std::shared_ptr<engine::SceneNode> AcceptRoomLoginAnswer(uint16_t serverId) {
+uint16_t AcceptRoomLoginAnswer(uint16_t serverId) {
   CLandlordGame* game = CLandlordGame::Game();
   const tagGameServer* room = nullptr;
   for (const tagGameServer& listed : game->m_vecGameServer) {
@@ -17,12 +15,12 @@ std::shared_ptr<engine::SceneNode> AcceptRoomLoginAnswer(uint16_t serverId) {
   }
   if (room == nullptr) {
     engine::log("room answer: server %u is not in the room list", serverId);
-    return nullptr;
+    return 0;
   }
   const uint16_t kind = room->wKindID;
   if (kind != CLandlordGame::kKindClassic && kind != CLandlordGame::kKindWildcard) {
     engine::log("room answer: server %u is of kind %u, which has no table", serverId, kind);
-    return nullptr;
+    return 0;
   }
 
   CAppStatus* app = CAppStatus::App();
@@ -36,5 +34,5 @@ std::shared_ptr<engine::SceneNode> AcceptRoomLoginAnswer(uint16_t serverId) {
   }
   if (game->CurKind() == nullptr || game->m_wCurKindID == kind) game->m_wCurServerID = serverId;
   game->InitUsersInRoom();
-  return kind == CLandlordGame::kKindClassic ? GameScene::scene() : LazaScene::scene();
+  return kind;
 }

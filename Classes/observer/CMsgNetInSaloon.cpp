@@ -1,5 +1,6 @@
 #include "observer/CMsgNetInSaloon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "base/Utils.h"
 #include "base/net/CNetMsg.h"
 #include "database/CAppStatus.h"
+#include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
 #include "database/CSystemMsgManager.h"
@@ -27,6 +29,18 @@
 #include "web/WebAction.h"
 
 namespace {
+
+// While scores are not shown, the remote configuration's room address (when it names
+// one) stands for the address of every room the login server lists.
+tagGameServer WithRoomAddress(tagGameServer room) {
+  const CGameConfigFlags* flags = CGameConfigFlags::getInstance();
+  const std::string& address = flags->getRoomAddress();
+  if (flags->isShowScore() || address.empty()) return room;
+  std::memset(room.szServerAddr, 0, sizeof(room.szServerAddr));
+  std::memcpy(room.szServerAddr, address.data(),
+              std::min(address.size(), sizeof(room.szServerAddr) - 1));
+  return room;
+}
 
 using net_recv::CSingleListTypeNetRecvMessage;
 using net_recv::CSingleTypeNetRecvMessage;
@@ -305,7 +319,7 @@ void CMsgNetInSaloon::OnServerList(CNetMsg* msg) {
       break;
     case 103:
       if (auto* rooms = As<CSingleListTypeNetRecvMessage<tagGameServer, 19, 103>>(msg)) {
-        for (const tagGameServer& room : rooms->items) game->AppendGameServer(room);
+        for (const tagGameServer& room : rooms->items) game->AppendGameServer(WithRoomAddress(room));
       }
       break;
     case 104:

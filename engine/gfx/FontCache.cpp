@@ -60,6 +60,15 @@ void FontCache::resetForTests() {
   self->reportedMissing_ = false;
 }
 
+int FontCache::reloadAll() {
+  const int closed = static_cast<int>(fonts_.size());
+  for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+  fonts_.clear();
+  reportedMissing_ = false;
+  ++generation_;
+  return closed;
+}
+
 const std::string& FontCache::getDefaultFontFile() {
   if (!defaultSearched_) {
     defaultSearched_ = true;

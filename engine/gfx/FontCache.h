@@ -23,6 +23,14 @@ class FontCache {
 
   // The font for a name and a pixel size; nullptr (logged once) when none can be opened.
   TTF_Font* getFont(const std::string& fontName, int pixelSize);
+  // Closes every font after the graphics context was lost; they open again from their
+  // files when next asked for, and labels render their text again (generation()).
+  // Returns how many were closed.
+  int reloadAll();
+  // How many (font, size) pairs are open.
+  size_t size() const { return fonts_.size(); }
+  // Changes with every reloadAll: a label rendered under another generation renders again.
+  unsigned generation() const { return generation_; }
   // The file of the CJK font fontconfig found ("" when none).
   const std::string& getDefaultFontFile();
 
@@ -37,6 +45,7 @@ class FontCache {
   std::string defaultFile_;
   bool defaultSearched_ = false;
   bool reportedMissing_ = false;
+  unsigned generation_ = 0;
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ Size Label::getTextSize() const { return texture_ ? texture_->getContentSize() :
 
 void Label::renderText() {
   texture_.reset();
+  fontGeneration_ = FontCache::getInstance()->generation();
   const bool boxed = dimensions_.width > 0 || dimensions_.height > 0;
   if (!text_.empty()) {
     TTF_Font* font = FontCache::getInstance()->getFont(fontName_, int(std::lround(fontSize_)));
@@ -93,6 +94,7 @@ void Label::renderText() {
 }
 
 void Label::draw(RenderTarget& target, const DrawState& self) {
+  if (fontGeneration_ != FontCache::getInstance()->generation()) renderText();
   if (!texture_) return;
   const Size text = texture_->getContentSize();
   const Size& box = getContentSize();

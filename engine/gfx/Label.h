@@ -1,6 +1,7 @@
 // Label: UTF-8 text drawn with a TrueType font (FontCache). The text is rendered white
 // once per change and kept as the label's own texture; the node's colour tints it, so
-// setColor changes the text colour without rendering again.
+// setColor changes the text colour without rendering again. After the fonts were reloaded
+// (FontCache::reloadAll) the text renders again at its next draw.
 //
 // Without dimensions the content size is the text's size (lines break only at "\n").
 // With dimensions the text wraps at the width and sits in the box by the alignments; text
@@ -64,6 +65,7 @@ class Label : public Node {
   TextHAlignment hAlign_ = TextHAlignment::Left;
   TextVAlignment vAlign_ = TextVAlignment::Top;
   std::unique_ptr<Texture> texture_;
+  unsigned fontGeneration_ = 0;  // FontCache::generation() when the text was rendered
 };
 
 }  // namespace engine

@@ -85,8 +85,21 @@ bool SpriteFrameCache::loadAtlas(const std::string& plistName, const std::string
     return false;
   }
   if (!parseAtlas(plistName, xml, textureName)) return false;
-  atlases_.insert(plistName);
+  atlases_[plistName] = textureName;
   return true;
+}
+
+int SpriteFrameCache::reloadAll() {
+  int read = 0;
+  for (const auto& [plistName, textureName] : atlases_) {
+    std::string xml;
+    if (!FileUtils::getInstance()->getContents(plistName, xml)) {
+      log("SpriteFrameCache: atlas \"%s\" cannot be read again; its frames stay", plistName.c_str());
+      continue;
+    }
+    if (parseAtlas(plistName, xml, textureName)) ++read;
+  }
+  return read;
 }
 
 bool SpriteFrameCache::parseAtlas(const std::string& plistName, const std::string& xml,

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/gfx/SpriteFrame.h"
@@ -36,6 +35,10 @@ class SpriteFrameCache {
   // The same with the picture named explicitly.
   bool loadAtlas(const std::string& plistName, const std::string& textureName);
   bool isAtlasLoaded(const std::string& plistName) const;
+  // Reads every loaded atlas again from its file (after the graphics context was lost);
+  // its frames change in place, so sprites showing them stay valid. Returns how many
+  // atlases were read; one that cannot be read keeps its old frames (logged).
+  int reloadAll();
 
   void addFrame(const std::string& name, const SpriteFrame& frame);
   // nullptr when no loaded atlas has the frame. The pointer stays valid until
@@ -51,7 +54,7 @@ class SpriteFrameCache {
   bool parseAtlas(const std::string& plistName, const std::string& xml, std::string textureName);
 
   std::map<std::string, SpriteFrame> frames_;
-  std::set<std::string> atlases_;
+  std::map<std::string, std::string> atlases_;  // atlas -> picture named explicitly ("": its own)
 };
 
 }  // namespace engine

@@ -64,4 +64,14 @@ bool TextureCache::reload(const std::string& name) {
   return true;
 }
 
+int TextureCache::reloadAll() {
+  int read = 0;
+  for (auto& [path, entry] : textures_) {
+    if (!entry.texture->reloadFromFile(path)) continue;
+    statFile(path, entry.modified, entry.bytes);
+    ++read;
+  }
+  return read;
+}
+
 }  // namespace engine

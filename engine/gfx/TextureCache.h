@@ -29,6 +29,10 @@ class TextureCache {
   // Reads the file again into the cached texture. False when it is not cached or the
   // file cannot be read (the old pixels stay).
   bool reload(const std::string& name);
+  // Reads every cached texture again from its file (after the graphics context was lost):
+  // the pixels, their GPU copy and their scaled copies are made anew in the same Texture.
+  // Returns how many were read; one that cannot be read keeps its old pixels (logged).
+  int reloadAll();
   size_t size() const { return textures_.size(); }
 
   TextureCache(const TextureCache&) = delete;

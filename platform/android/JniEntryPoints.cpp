@@ -1,14 +1,20 @@
-// The functions the Android host calls: library load, the renderer's surface and frame
-// calls, pause and resume, and the callbacks that report device-service results.
+// The functions the Android host calls: library load, the renderer's folders, surface and
+// frame calls, pause and resume, the touches and keys of the engine's glue, and the
+// callbacks that report device-service results.
 //
-// The renderer calls arrive on the rendering thread. The result callbacks arrive on the
-// host's own threads; CHostCallbacks carries each of them to the rendering thread.
+// The renderer, touch and key calls arrive on the rendering thread (the glue queues its
+// input events there). The result callbacks arrive on the host's own threads;
+// CHostCallbacks carries each of them to the rendering thread.
 #include <jni.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "AppDelegate.h"
+#include "CAndroidInput.h"
+#include "CAndroidLaunch.h"
 #include "CJniDeviceHost.h"
 #include "JniContext.h"
 #include "base/CHostCallbacks.h"
@@ -19,6 +25,20 @@
 namespace {
 
 CHostCallbacks* Callbacks() { return CHostCallbacks::getInstance(); }
+
+// Calls `touch` for every pointer of three parallel arrays (the shortest length counts).
+template <class Touch>
+void ForEachPointer(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, Touch touch) {
+  if (!ids || !xs || !ys) return;
+  const jsize count = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs),
+                                env->GetArrayLength(ys)});
+  std::vector<jint> id(static_cast<size_t>(count));
+  std::vector<jfloat> x(static_cast<size_t>(count)), y(static_cast<size_t>(count));
+  env->GetIntArrayRegion(ids, 0, count, id.data());
+  env->GetFloatArrayRegion(xs, 0, count, x.data());
+  env->GetFloatArrayRegion(ys, 0, count, y.data());
+  for (jsize i = 0; i < count; ++i) touch(id[i], x[i], y[i]);
+}
 
 }  // namespace
 
@@ -34,6 +54,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 // ---- the renderer (our host class com.korvane.ddz.host.DdzRenderer) ----
 
+// The packaged resources and the writable folder, before the first surface.
+JNIEXPORT jboolean JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeSetFolders(
+    JNIEnv* env, jobject, jstring resources, jstring writable) {
+  return android_launch::SetFolders(jni_context::ToUtf8(env, resources),
+                                    jni_context::ToUtf8(env, writable))
+             ? JNI_TRUE
+             : JNI_FALSE;
+}
+
 JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeSurfaceCreated(JNIEnv* env,
                                                                                   jobject,
                                                                                   jint width,
@@ -43,7 +72,7 @@ JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeSurfaceCreate
     engine::log("set Env");
     jni_context::SetRenderEnv(env);
   }
-  AppDelegate::SurfaceCreated(width, height);
+  android_launch::SurfaceCreated(width, height);
 }
 
 // One frame of `seconds` (the frame interval when not positive).
@@ -57,11 +86,45 @@ JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeDrawFrame(JNI
 }
 
 JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativePause(JNIEnv*, jobject) {
+  android_input::EnterBackground();
   if (AppDelegate* app = AppDelegate::sharedApplication()) app->applicationDidEnterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeResume(JNIEnv*, jobject) {
   if (AppDelegate* app = AppDelegate::sharedApplication()) app->applicationWillEnterForeground();
+}
+
+// ---- touches (surface pixels, the host's pointer ids) and keys ----
+
+JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeTouchesBegin(JNIEnv*, jobject,
+                                                                               jint id, jfloat x,
+                                                                               jfloat y) {
+  android_input::TouchBegan(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeTouchesMove(JNIEnv* env,
+                                                                              jobject,
+                                                                              jintArray ids,
+                                                                              jfloatArray xs,
+                                                                              jfloatArray ys) {
+  ForEachPointer(env, ids, xs, ys, android_input::TouchMoved);
+}
+
+JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeTouchesEnd(JNIEnv*, jobject,
+                                                                             jint id, jfloat x,
+                                                                             jfloat y) {
+  android_input::TouchEnded(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeTouchesCancel(
+    JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
+  ForEachPointer(env, ids, xs, ys, android_input::TouchCancelled);
+}
+
+// True when the library took the key (the back key); the host handles the others.
+JNIEXPORT jboolean JNICALL Java_com_korvane_ddz_host_DdzRenderer_nativeKeyDown(JNIEnv*, jobject,
+                                                                              jint keyCode) {
+  return android_input::KeyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
 }
 
 // ---- device-service results ----

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "SceneRouter.h"
 #include "CAutoPlayer.h"
 #include "CDesktopDeviceHost.h"
 #include "CDesktopInput.h"
@@ -29,7 +30,6 @@
 #include "engine/gfx/Window.h"
 #include "engine/gfx/audio/MixerAudioEngine.h"
 #include "engine/ui/UiInput.h"
-#include "lobby/CStartScene.h"
 #include "lobby/ClientRuntime.h"
 
 namespace {
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   if (auto* mixer = dynamic_cast<engine::MixerAudioEngine*>(engine::AudioEngine::getInstance())) {
     mixer->setTraceEnabled(options.traceSounds);
   }
-  AppDelegate::SetStartSceneFactory([] { return CStartScene::scene(); });
+  SceneRouter::InstallStartScene();
   AppDelegate::SurfaceCreated(options.windowWidth, options.windowHeight);
   // The application asks for its design's exact fit; a desktop window may keep the
   // aspect instead. Set before the first frame, so no picture is drawn the other way.

@@ -282,6 +282,11 @@ bool CLoginService::OnAccountRequest(CServerSession& session, uint16_t main, uin
     session.Send(14, 129, answer.Body().data(), answer.Body().size());
     return true;
   }
+  if (main == 14 && sub == 109) {
+    // Shares earn nothing here; the report is only acknowledged in the log.
+    engine::log("login: user %u reported a finished share", session.userId);
+    return true;
+  }
   if (main == 201 && sub == 9) {
     session.SendEmpty(201, 109);  // no task tips
     return true;

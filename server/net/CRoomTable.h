@@ -1,4 +1,4 @@
-// One table of a room: its three seats, the table game of server/game it runs, the asio
+// One table of a room: its three seats, the table game of Classes/table it runs, the asio
 // timers that drive the game's deadlines and the robots that fill the free seats, and the
 // booking of each settled hand (wealth through the hand ledger, score messages, statuses).
 // Between hands it stands up a person who does not say "ready" in time, so that the others

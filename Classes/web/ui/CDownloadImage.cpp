@@ -1,14 +1,12 @@
 #include "web/ui/CDownloadImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "base/Utils.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/PictureProbe.h"
 #include "engine/gfx/SceneNode.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/actions/Hide.h"
@@ -39,17 +37,7 @@ std::string CDownloadImage::PicturePath(const std::string& url) {
 }
 
 bool CDownloadImage::IsDecodablePng(const std::string& bytes) {
-  if (bytes.empty()) return false;
-  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (in == nullptr) return false;
-  bool ok = false;
-  if (IMG_isPNG(in)) {
-    SDL_Surface* picture = IMG_LoadPNG_RW(in);
-    ok = picture != nullptr && picture->w > 0 && picture->h > 0;
-    if (picture != nullptr) SDL_FreeSurface(picture);
-  }
-  SDL_RWclose(in);
-  return ok;
+  return engine::IsDecodablePng(bytes);
 }
 
 void CDownloadImage::downloadImage(const std::string& url,

@@ -25,8 +25,8 @@
 #include "game/LazaScene.h"
 #include "lobby/CLobbyRoomList.h"
 #include "lobby/CStartScene.h"
-#include "lobby/DialogHelpers.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogHelpers.h"
+#include "dialogs/DialogTags.h"
 #include "web/data/CGameConfig.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "StartSceneFixture.h"
 #include "base/CGlobal.h"
 #include "engine/core/Director.h"
-#include "lobby/CMsgBox.h"
-#include "lobby/MenuItem.h"
+#include "dialogs/CMsgBox.h"
+#include "dialogs/MenuItem.h"
 #include "web/data/CGameConfig.h"
 
 namespace starttest {

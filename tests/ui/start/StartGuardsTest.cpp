@@ -5,6 +5,7 @@
 // runs; the login server address is unusable, so nothing is sent.
 #include <cstring>
 
+#include "SceneRouter.h"
 #include "StartSceneFixture.h"
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
@@ -15,7 +16,7 @@
 #include "engine/ui/CheckBox.h"
 #include "game/LazaScene.h"
 #include "lobby/CLobbyScene.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 #include "protocol/LoginRecvMessages.h"
 #include "web/data/CGameConfig.h"
 
@@ -127,7 +128,7 @@ TEST_F(StartGuards, RejoinedWildcardRoomBecomesTheCurrentRoomWhileTheClassicKind
   StartLogon(start);
   CMessageCenter::SendNotify(
       CNotification::Create(EN_NOTIFY_LOGIN_ROOM_OK, nullptr, false, wildcard.wServerID));
-  driver_.step(CStartScene::kSceneFadeSeconds + 0.5f);
+  driver_.step(SceneRouter::kFadeSeconds + 0.5f);
   EXPECT_TRUE(SettledOn<LazaScene>()) << ToastText();
   EXPECT_EQ(game->m_wCurKindID, CLandlordGame::kKindWildcard);
   ASSERT_NE(game->CurRoom(), nullptr) << "the table model has no current room";

@@ -1,11 +1,12 @@
 // From the start scene into the lobby after the device logon: while the lobby fades in,
 // before its plates are filled, the loading overlay covers it; once it is filled the
 // overlay is gone.
+#include "SceneRouter.h"
 #include "StartSceneFixture.h"
 #include "engine/ui/Text.h"
 #include "lobby/CLobbyScene.h"
-#include "lobby/DialogTags.h"
-#include "lobby/LoadingLayer.h"
+#include "dialogs/DialogTags.h"
+#include "dialogs/LoadingLayer.h"
 
 namespace starttest {
 namespace {
@@ -18,7 +19,7 @@ TEST_F(StartLobbyEntry, LoadingOverlayCoversTheLobbyUntilItIsFilled) {
   ASSERT_TRUE(RunUntil([] { return RunningLayer<CLobbyScene>() != nullptr; })) << ToastText();
   CLobbyScene* lobby = RunningLayer<CLobbyScene>();
   ASSERT_FALSE(SettledOn<CLobbyScene>()) << "the lobby should still be fading in";
-  driver_.step(CStartScene::kSceneFadeSeconds * 0.7f);  // the lobby half of the fade
+  driver_.step(SceneRouter::kFadeSeconds * 0.7f);  // the lobby half of the fade
   ASSERT_FALSE(SettledOn<CLobbyScene>());
   auto name = std::dynamic_pointer_cast<engine::ui::Text>(lobby->widget("lab_usrname"));
   ASSERT_TRUE(name);

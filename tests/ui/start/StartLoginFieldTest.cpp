@@ -3,7 +3,7 @@
 // stays in the field.
 #include "StartSceneFixture.h"
 #include "engine/ui/TextField.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 #include "web/data/CGameConfig.h"
 
 namespace starttest {

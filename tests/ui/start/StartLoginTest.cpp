@@ -19,7 +19,7 @@
 #include "engine/ui/TextField.h"
 #include "game/GameScene.h"
 #include "lobby/CLobbyScene.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 #include "web/data/CGameConfig.h"
 
 namespace starttest {

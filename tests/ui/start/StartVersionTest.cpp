@@ -12,7 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Json.h"
 #include "lobby/CLobbyScene.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 #include "lobby/VersionName.h"
 
 namespace starttest {

@@ -8,7 +8,7 @@
 #include "base/CGlobal.h"
 #include "engine/gfx/Label.h"
 #include "engine/ui/Text.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 #include "web/CVoicePackDownload.h"
 #include "web/data/CGameConfig.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 #include "web/CVoicePackDownload.h"
 #include "web/data/CGameConfig.h"
 

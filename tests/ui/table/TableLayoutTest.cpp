@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/GameScene.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/DialogTags.h"
 
 namespace table_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/LazaLayer.h"
-#include "unit/ui/DialogTestFixture.h"
+#include "unit/dialogs/DialogTestFixture.h"
 
 namespace {
 

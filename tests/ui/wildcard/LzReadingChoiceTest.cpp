@@ -13,7 +13,7 @@
 #include "table/CLzPlayDecider.h"
 #include "game/CLzReadingChoice.h"
 #include "logic/CGameLogiclz.h"
-#include "unit/ui/DialogTestFixture.h"
+#include "unit/dialogs/DialogTestFixture.h"
 
 namespace {
 

@@ -359,6 +359,33 @@ TEST_F(CMsgNetInSaloonTest, TypesEmptyTheKindsThatCameBefore) {
   EXPECT_EQ(game()->m_mapGameType.count(1), 1u);
 }
 
+TEST_F(CMsgNetInSaloonTest, TheConfiguredRoomAddressStandsForListedRoomsWhileScoresAreHidden) {
+  struct Case {
+    bool showScore;
+    const char* configured;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {false, "rooms.example.cn", "rooms.example.cn"},
+      {true, "rooms.example.cn", "10.1.2.3"},
+      {false, "", "10.1.2.3"},
+  };
+  CGameConfigFlags* flags = CGameConfigFlags::getInstance();
+  for (const Case& c : cases) {
+    CLandlordGame::ResetForTests();
+    flags->setShowScore(c.showScore);
+    flags->setRoomAddress(c.configured);
+    tagGameServer room = Room(9, 1);
+    std::strcpy(room.szServerAddr, "10.1.2.3");
+    DeliverList<tagGameServer, 19, 103>({room});
+    ASSERT_EQ(game()->m_vecGameServer.size(), 1u);
+    EXPECT_STREQ(game()->m_vecGameServer[0].szServerAddr, c.expected)
+        << "scores shown " << c.showScore << ", configured \"" << c.configured << "\"";
+  }
+  flags->setShowScore(false);
+  flags->setRoomAddress("");
+}
+
 TEST_F(CMsgNetInSaloonTest, BankResultsShowListedCodesOnly) {
   struct Case {
     uint16_t sub;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "../dialogs/DialogTestFixture.h"
 #include "engine/gfx/ColorLayer.h"
 #include "engine/gfx/RenderTarget.h"
 #include "game/UIPoker.h"
-#include "lobby/CMsgBox.h"
-#include "lobby/DialogTags.h"
+#include "dialogs/CMsgBox.h"
+#include "dialogs/DialogTags.h"
 
 namespace {
 

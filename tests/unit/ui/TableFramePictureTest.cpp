@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "../dialogs/DialogTestFixture.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/Sprite.h"
 #include "game/UIPoker.h"
-#include "lobby/CMsgBox.h"
+#include "dialogs/CMsgBox.h"
 
 namespace {
 

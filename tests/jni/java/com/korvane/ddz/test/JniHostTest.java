@@ -17,21 +17,14 @@ public final class JniHostTest {
     private static final int APP_FOREGROUND = 4155;
     private static final float FRAME = 1f / 60f;
 
-    private static int failures = 0;
-
     private JniHostTest() {}
 
     private static void check(boolean ok, String what) {
-        if (ok) {
-            System.out.println("ok: " + what);
-        } else {
-            failures++;
-            System.out.println("FAILED: " + what);
-        }
+        TestSupport.check(ok, what);
     }
 
     private static void checkEquals(Object expected, Object actual, String what) {
-        check(expected.equals(actual), what + " (expected <" + expected + ">, got <" + actual + ">)");
+        TestSupport.checkEquals(expected, actual, what);
     }
 
     private static String bridge(String name, int n, String... args) {
@@ -47,6 +40,9 @@ public final class JniHostTest {
         final long main = NativeProbe.threadToken();
 
         check(NativeProbe.delegateToken() == 0, "no delegate before the first surface");
+        String writable = TestSupport.tempFolder("ddz_jni_host").toString();
+        check(DdzRenderer.nativeSetFolders(System.getProperty("ddz.resources"), writable),
+                "the resource and writable folders are taken");
         DdzRenderer.nativeSurfaceCreated(1280, 720);
         DdzRenderer.nativeDrawFrame(FRAME);
         final long delegate = NativeProbe.delegateToken();
@@ -67,8 +63,7 @@ public final class JniHostTest {
         checkEquals("event_come_to_foreground", NativeProbe.engineEvents(),
                 "a second surface announces the reloaded graphics once");
 
-        System.out.println(failures == 0 ? "all JNI checks passed" : failures + " JNI check(s) FAILED");
-        System.exit(failures == 0 ? 0 : 1);
+        TestSupport.finish("JNI");
     }
 
     private static void bridgeValues() {

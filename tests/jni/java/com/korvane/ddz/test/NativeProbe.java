@@ -15,4 +15,18 @@ final class NativeProbe {
     static native double frameInterval();
     static native String bridge(String name, int n, String[] args);
     static native byte[] convert(byte[] bytes, String from, String to);
+
+    static native void useServers(String loginHost, int loginPort, String webHost, int webPort);
+    // "start", "lobby", "table", "other" or "none".
+    static native String screen();
+    // Surface pixels {x, y} of a control a touch would reach now, or null.
+    static native float[] touchPoint(String widgetName);
+    static native int handCardCount();
+    static native float[] handCardPoint();
+    static native long userId();
+    static native long rememberedUserId();
+    // {width, height, ARGB pixels row by row from the top...}.
+    static native int[] lastFrame();
+    // "texture@pixels" of a cached picture, "" when it is not cached.
+    static native String textureToken(String file);
 }

@@ -1,0 +1,3 @@
+#include "dialogs/MyEditBox.h"
+
+std::shared_ptr<MyEditBox> MyEditBox::create() { return std::make_shared<MyEditBox>(); }

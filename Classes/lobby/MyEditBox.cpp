@@ -1,3 +1,0 @@
-#include "lobby/MyEditBox.h"
-
-std::shared_ptr<MyEditBox> MyEditBox::create() { return std::make_shared<MyEditBox>(); }

@@ -1,0 +1,7 @@
+package com.korvane.ddz.lib.weixin;
+
+public final class WXEntryActivityBase {
+    private WXEntryActivityBase() {}
+
+    public static native void SharedSuccess(String text);
+}
