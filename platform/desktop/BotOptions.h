@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+
 struct BotOptions {
-  std::string loginHost;  // empty: the main configuration's value stays
-  std::string loginPort;
-  std::string webHost;
-  std::string webPort;
+  ServerAddresses servers;
   std::string dataDir;    // empty: the default writable folder
   std::string resources;  // empty: the program's default
   std::string account;    // empty: the remembered account, or a new guest account

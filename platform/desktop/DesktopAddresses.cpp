@@ -31,28 +31,34 @@ std::string MoveUrlAuthority(const std::string& url, const std::string& from,
   return url.substr(0, begin) + to + url.substr(end);
 }
 
-void ApplyServerAddresses(const DesktopOptions& options) {
+void ApplyServerAddresses(const ServerAddresses& servers, const char* program) {
   CGlobal* global = CGlobal::getInstance();
-  if (!options.loginHost.empty()) {
-    const std::string port = std::to_string(options.loginPort);
-    global->SetMainConfig("login_ip", options.loginHost);
-    global->SetMainConfig("login_port", port);
-    CGameConfigFlags::getInstance()->setLoginSvrAddrPort(options.loginHost + ":" + port);
+  auto set = [global](const char* key, const std::string& value) {
+    if (!value.empty()) global->SetMainConfig(key, value);
+  };
+  auto portText = [](int port) { return port > 0 ? std::to_string(port) : std::string(); };
+
+  if (!servers.loginHost.empty() || servers.loginPort > 0) {
+    set("login_ip", servers.loginHost);
+    set("login_port", portText(servers.loginPort));
+    CGameConfigFlags::getInstance()->setLoginSvrAddrPort(global->GetMainConfig("login_ip") + ":" +
+                                                         global->GetMainConfig("login_port"));
   }
-  if (!options.webHost.empty()) {
+  if (!servers.webHost.empty() || servers.webPort > 0) {
     const std::string oldWeb =
         global->GetMainConfig("webservice_ip") + ":" + global->GetMainConfig("webservice_port");
-    const std::string newWeb = options.webHost + ":" + std::to_string(options.webPort);
-    global->SetMainConfig("webservice_ip", options.webHost);
-    global->SetMainConfig("webservice_url", options.webHost);
-    global->SetMainConfig("webservice_port", std::to_string(options.webPort));
+    set("webservice_ip", servers.webHost);
+    set("webservice_url", servers.webHost);
+    set("webservice_port", portText(servers.webPort));
+    const std::string newWeb =
+        global->GetMainConfig("webservice_ip") + ":" + global->GetMainConfig("webservice_port");
     for (const char* key : kWebServedUrls) {
       const std::string url = global->GetMainConfig(key);
       const std::string moved = MoveUrlAuthority(url, oldWeb, newWeb);
       if (moved != url) global->SetMainConfig(key, moved);
     }
   }
-  engine::log("ddz: login server %s, web API %s:%s",
+  engine::log("%s: login server %s, web API %s:%s", program,
               CGameConfigFlags::getInstance()->getLoginSvrAddrPort().c_str(),
               global->GetMainConfig("webservice_ip").c_str(),
               global->GetMainConfig("webservice_port").c_str());

@@ -3,90 +3,21 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace {
-
-// A whole decimal number within [low, high].
-bool ParseWhole(const std::string& text, long low, long high, long& out) {
-  if (text.empty() || text.size() > 9 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
-// A host name or a dotted IPv4 address: the session splits "host:port" at ':', so an
-// IPv6 literal cannot be given.
-bool IsHostName(const std::string& host) {
-  if (host.empty() || host.size() > 253) return false;
-  if (host.front() == '-' || host.front() == '.' || host.back() == '-') return false;
-  for (char c : host) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !digit && c != '.' && c != '-') return false;
-  }
-  return host.find("..") == std::string::npos;
-}
-
-}  // namespace
-
 const char* AutoPlayKindName(AutoPlayKind kind) {
   return kind == AutoPlayKind::Wildcard ? "wildcard" : "classic";
-}
-
-bool ParseHostPort(const std::string& text, std::string& host, int& port, std::string& error) {
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos) {
-    error = "\"" + text + "\" is not HOST:PORT";
-    return false;
-  }
-  const std::string name = text.substr(0, colon);
-  const std::string digits = text.substr(colon + 1);
-  if (!IsHostName(name)) {
-    error = "\"" + name + "\" is not a host name or IPv4 address (letters, digits, '.' and '-')";
-    return false;
-  }
-  long value = 0;
-  if (!ParseWhole(digits, 1, 65535, value)) {
-    error = "\"" + digits + "\" is not a port from 1 to 65535";
-    return false;
-  }
-  host = name;
-  port = static_cast<int>(value);
-  return true;
 }
 
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
                          std::string& error) {
   bool windowGiven = false, secondsGiven = false;
   bool handsGiven = false, timeoutGiven = false, modeGiven = false, kindGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      if (out.empty()) {
-        error = arg + " needs a value that is not empty";
-        return false;
-      }
-      return true;
-    };
+  CommandLineCursor cursor(args);
+  while (!cursor.Done()) {
+    const std::string& arg = cursor.Take();
+    auto value = [&](std::string& out) { return cursor.Value(out, error); };
     auto number = [&](long low, long high, int& out) {
-      std::string text;
-      if (!value(text)) return false;
       long n = 0;
-      if (!ParseWhole(text, low, high, n)) {
-        error = arg + " needs a whole number from " + std::to_string(low) + " to " +
-                std::to_string(high) + ", not \"" + text + "\"";
-        return false;
-      }
+      if (!cursor.Number(low, high, n, error)) return false;
       out = static_cast<int>(n);
       return true;
     };
@@ -99,6 +30,9 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       options.window = choice;
       return true;
     };
+    const auto address = cursor.TakeServerAddress(options.servers, error);
+    if (address == CommandLineCursor::Match::Refused) return false;
+    if (address == CommandLineCursor::Match::Taken) continue;
     std::string text;
     if (arg == "--help") {
       options.help = true;
@@ -106,15 +40,6 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       if (!window(WindowChoice::Offscreen)) return false;
     } else if (arg == "--windowed") {
       if (!window(WindowChoice::Windowed)) return false;
-    } else if (arg == "--login" || arg == "--web") {
-      if (!value(text)) return false;
-      std::string why;
-      const bool login = arg == "--login";
-      if (!ParseHostPort(text, login ? options.loginHost : options.webHost,
-                         login ? options.loginPort : options.webPort, why)) {
-        error = arg + ": " + why;
-        return false;
-      }
     } else if (arg == "--fit") {
       if (!value(text)) return false;
       if (text == "letterbox") {
@@ -129,8 +54,8 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       if (!value(text)) return false;
       const size_t x = text.find('x');
       long width = 0, height = 0;
-      if (x == std::string::npos || !ParseWhole(text.substr(0, x), 100, 8192, width) ||
-          !ParseWhole(text.substr(x + 1), 100, 8192, height)) {
+      if (x == std::string::npos || !ParseWholeNumber(text.substr(0, x), 100, 8192, width) ||
+          !ParseWholeNumber(text.substr(x + 1), 100, 8192, height)) {
         error = "--window-size needs WIDTHxHEIGHT, each from 100 to 8192, not \"" + text + "\"";
         return false;
       }
@@ -211,9 +136,8 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
 
 std::string DesktopUsage(const std::string& program) {
   return "usage: " + program +
-         " [options]\n"
-         "  --login HOST:PORT    the login server (default: the main configuration's)\n"
-         "  --web HOST:PORT      the web service (default: the main configuration's)\n"
+         " [options]\n" +
+         ServerAddressUsage() +
          "  --data-dir DIR       writable folder (default: the user's data folder)\n"
          "  --resources DIR      the Resources folder (default: the source tree's)\n"
          "  --windowed           open a window (the default when a display exists)\n"

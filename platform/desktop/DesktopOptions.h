@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+
 enum class WindowChoice {
   Auto,       // a window when a display exists, offscreen otherwise
   Windowed,   // a window, or an error
@@ -34,12 +36,7 @@ enum class AutoPlayKind {
 const char* AutoPlayKindName(AutoPlayKind kind);
 
 struct DesktopOptions {
-  // Empty: the main configuration's value stays. Host names are letters, digits, '.' and
-  // '-'; ports are 1..65535.
-  std::string loginHost;
-  int loginPort = 0;
-  std::string webHost;
-  int webPort = 0;
+  ServerAddresses servers;
 
   std::string dataDir;    // empty: the user's data folder
   std::string resources;  // empty: the program's default
@@ -65,9 +62,6 @@ struct DesktopOptions {
 // `error` when the command line is not usable.
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
                          std::string& error);
-
-// "HOST:PORT" split and checked; false with a message in `error`.
-bool ParseHostPort(const std::string& text, std::string& host, int& port, std::string& error);
 
 // The usage text, for --help and after an error.
 std::string DesktopUsage(const std::string& program);

@@ -14,7 +14,7 @@
 #include "BotOptions.h"
 #include "CBotController.h"
 #include "CDesktopDeviceHost.h"
-#include "base/CGlobal.h"
+#include "DesktopAddresses.h"
 #include "base/net/CNetProxy.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -42,10 +42,6 @@ void PrintLine(const std::string& line) {
 void PrintError(const std::string& text) {
   std::fprintf(stderr, "ddz-bot: %s\n", text.c_str());
   std::fflush(stderr);
-}
-
-void OverrideConfig(const char* key, const std::string& value) {
-  if (!value.empty()) CGlobal::getInstance()->SetMainConfig(key, value);
 }
 
 }  // namespace
@@ -79,17 +75,8 @@ int main(int argc, char** argv) {
   SetDeviceHost(std::make_unique<CDesktopDeviceHost>(writable, std::map<std::string, std::string>{}));
   AppDelegate::SurfaceCreated(kFrameWidth, kFrameHeight);
 
-  OverrideConfig("login_ip", options.loginHost);
-  OverrideConfig("login_port", options.loginPort);
-  OverrideConfig("webservice_ip", options.webHost);
-  OverrideConfig("webservice_url", options.webHost);
-  OverrideConfig("webservice_port", options.webPort);
-  CGlobal* global = CGlobal::getInstance();
-  engine::log("ddz-bot: writable folder %s, login server %s:%s, web API %s:%s", writable.c_str(),
-              global->GetMainConfig("login_ip").c_str(),
-              global->GetMainConfig("login_port").c_str(),
-              global->GetMainConfig("webservice_ip").c_str(),
-              global->GetMainConfig("webservice_port").c_str());
+  engine::log("ddz-bot: writable folder %s", writable.c_str());
+  ApplyServerAddresses(options.servers, "ddz-bot");
 
   BotSettings settings;
   settings.account = options.account;

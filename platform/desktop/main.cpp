@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                 fitName);
   }
 
-  ApplyServerAddresses(options);
+  ApplyServerAddresses(options.servers, "ddz");
   engine::ui::UiInput::install();
   // Offscreen runs are unattended: their sound plays into SDL's dummy driver unless
   // SDL_AUDIODRIVER asks for another (the tests use "disk").

@@ -1,10 +1,10 @@
 #include "server/net/CServerSession.h"
 
-#include <cstring>
 
 #include "base/net/CNetMsg.h"
 #include "base/net/CNetPacketReader.h"
 #include "engine/core/Log.h"
+#include "server/net/CRawBodyMsg.h"
 #include "protocol/records/WireRecord.h"
 
 namespace ddzserver {
@@ -17,6 +17,19 @@ unsigned char* CipherScratch() {
       new unsigned char[CNetMsg::kPacketBufferSize]);
   return scratch.get();
 }
+
+// Received packets are deciphered here and handled before the next is cut, so the sessions
+// of a thread share it.
+unsigned char* ReceiveScratch() {
+  thread_local std::unique_ptr<unsigned char[]> scratch(
+      new unsigned char[CNetMsg::kPacketBufferSize]);
+  return scratch.get();
+}
+
+// A connection's stream buffer starts at this and grows to hold the largest packet only
+// while one is arriving, so that idle connections hold little.
+constexpr int kStreamStartBytes = 1024;
+constexpr int kStreamMaxBytes = static_cast<int>(CNetMsg::kPacketBufferSize);
 
 // A write buffer that grew past this for a burst is given back once it has been written.
 constexpr size_t kKeptBufferBytes = 16 * 1024;
@@ -32,7 +45,7 @@ CServerSession::CServerSession(asio::ip::tcp::socket socket, uint32_t id, std::s
       address_(std::move(address)),
       options_(options),
       owner_(owner),
-      packet_(new unsigned char[CNetMsg::kPacketBufferSize]) {
+      stream_(kStreamStartBytes, kStreamMaxBytes) {
   asio::error_code ec;
   auto endpoint = socket_.remote_endpoint(ec);
   peer_ = ec ? std::string("?") : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
@@ -47,7 +60,7 @@ void CServerSession::Start() {
 
 void CServerSession::ReadMore() {
   if (!open_) return;
-  if (stream_.FreeSpace() <= 0) {
+  if (!stream_.MakeRoom()) {
     Close("the stream buffer overflowed");
     return;
   }
@@ -67,6 +80,7 @@ void CServerSession::OnRead(const asio::error_code& ec, size_t n) {
     return;
   }
   const int taken = CutPackets();
+  stream_.ShrinkToFit();
   if (taken > 0) lastReceived_ = std::chrono::steady_clock::now();
   WatchUnfinishedPacket(taken > 0);
   ReadMore();
@@ -116,7 +130,8 @@ int CServerSession::CutPackets() {
   while (open_) {
     unsigned int len = 0;
     CNetMsgHead head;
-    const auto result = CNetPacketReader::ReadPacket(stream_, crypto_, packet_.get(), len, head);
+    unsigned char* packet = ReceiveScratch();
+    const auto result = CNetPacketReader::ReadPacket(stream_, crypto_, packet, len, head);
     if (result == CNetPacketReader::Result::NeedMore) break;
     if (result == CNetPacketReader::Result::Malformed) {
       Close("malformed packet head");
@@ -132,7 +147,7 @@ int CServerSession::CutPackets() {
       break;
     }
     ++taken;
-    owner_.OnPacket(*this, head.wMainCmdID, head.wSubCmdID, packet_.get() + CNetMsg::kHeadSize,
+    owner_.OnPacket(*this, head.wMainCmdID, head.wSubCmdID, packet + CNetMsg::kHeadSize,
                     len - CNetMsg::kHeadSize);
   }
   return taken;
@@ -150,21 +165,19 @@ bool CServerSession::CountPacket() {
 bool CServerSession::Send(uint16_t main, uint16_t sub, const void* body, size_t len) {
   if (!open_) return false;
   constexpr size_t kCapacity = CNetMsg::kPacketBufferSize;
-  if (len + CNetMsg::kHeadSize + 8 > kCapacity) {
+  // The cipher may add up to three bytes: a packet of the whole buffer is not packed.
+  constexpr unsigned int kPackRoom = kCapacity - 8;
+  unsigned char* packet = CipherScratch();
+  unsigned int total = 0;
+  if (len + CNetMsg::kHeadSize <= kPackRoom) {
+    CRawBodyMsg message(main, sub, body, static_cast<unsigned int>(len));
+    total = message.PackMsgInto(packet, kPackRoom);
+  }
+  if (total == 0) {
     engine::log("session %u: message (%d,%d) of %zu bytes is too long, not sent", id_, main, sub,
                 len);
     return false;
   }
-  unsigned char* packet = CipherScratch();
-  const size_t total = CNetMsg::kHeadSize + len;
-  std::memset(packet, 0, CNetMsg::kHeadSize);
-  packet[0] = static_cast<uint8_t>(total & 0xFF);
-  packet[1] = static_cast<uint8_t>(total >> 8);
-  packet[4] = static_cast<uint8_t>(main & 0xFF);
-  packet[5] = static_cast<uint8_t>(main >> 8);
-  packet[6] = static_cast<uint8_t>(sub & 0xFF);
-  packet[7] = static_cast<uint8_t>(sub >> 8);
-  if (len > 0) std::memcpy(packet + CNetMsg::kHeadSize, body, len);
   const unsigned short sent = crypto_.EncryptBuffer(packet, static_cast<unsigned short>(total),
                                                     static_cast<unsigned short>(kCapacity));
   if (sent == 0) {

@@ -101,7 +101,6 @@ class CServerSession : public std::enable_shared_from_this<CServerSession> {
 
   CSocketBuf stream_;
   CNetCrypto crypto_{CNetCrypto::Role::Server};
-  std::unique_ptr<unsigned char[]> packet_;
   std::vector<uint8_t> queued_;    // enciphered packets waiting for the next write
   std::vector<uint8_t> inFlight_;  // the bytes of the write under way
   bool writing_ = false;

@@ -122,21 +122,63 @@ TEST_F(ServerLimits, ClientsThatDoNotReadAreClosedAndTheServerHoldsLittleForThem
   ASSERT_GT(peakBefore, 0);
 
   // Each asks for its user data (two answers) again and again and reads nothing; the
-  // server takes the requests and must stop queueing answers at its limit.
+  // server takes the requests and must stop queueing answers at its limit. The server reads
+  // in small pieces and writes each piece's answers at once, so the answers first fill the
+  // kernel's send buffer (a few MB): enough are asked for to pass it several times over,
+  // sending stops once the server has closed the connection, and the close is awaited
+  // without reading.
   std::vector<uint8_t> requests;
   for (auto& client : clients) {
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 400000; ++i) {
       requests = client->Encipher(21, 1, nullptr, 0);
       if (!client->SendRaw(requests.data(), requests.size())) break;
     }
   }
-  for (int i = 0; i < kClients; ++i) EXPECT_TRUE(clients[i]->WaitClosed(10000)) << i;
+  for (int i = 0; i < kClients; ++i) EXPECT_TRUE(clients[i]->WaitHungUp(10000)) << i;
 
   const long peakGrowthKb = StatusKb(server_.Pid(), "VmHWM") - peakBefore;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::cout << "ddz-server VmRSS after the non-reading clients were closed: "
+            << StatusKb(server_.Pid(), "VmRSS") << " kB (peak " << peakBefore << " kB before, +"
+            << peakGrowthKb << " kB)\n";
   // 3 x 256 KiB are allowed, plus what the allocator keeps around them.
   EXPECT_LT(peakGrowthKb, 8 * 1024) << "peak memory grew by " << peakGrowthKb << " kB";
   EXPECT_NE(Log().find("closed: the client does not read what it is sent"), std::string::npos);
   EXPECT_TRUE(ServesANormalClient("User_After"));
+}
+
+TEST_F(ServerLimits, IdleConnectionsHoldLittleMemory) {
+#ifdef DDZ_E2E_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory and quarantine are no measure of what is held";
+#endif
+  constexpr int kIdle = 2000;
+  ServerOptions options;
+  options.extraArgs = {"--max-connections", "5000", "--max-connections-per-address", "5000"};
+  StartServer(options);
+  ASSERT_TRUE(ServesANormalClient("User_First"));
+  const long before = StatusKb(server_.Pid(), "VmRSS");
+  ASSERT_GT(before, 0);
+
+  auto idle = OpenConnections(kIdle);
+  const std::string lastAccepted = "session " + std::to_string(kIdle + 1) + ": connected";
+  for (int i = 0; i < 200 && Log().find(lastAccepted) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(Log().find(lastAccepted), std::string::npos);
+  const long during = StatusKb(server_.Pid(), "VmRSS");
+
+  idle.clear();
+  const std::string lastClosed = "session " + std::to_string(kIdle + 1) + " (";
+  for (int i = 0; i < 200 && Log().find(lastClosed) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long after = StatusKb(server_.Pid(), "VmRSS");
+  const double perConnectionKb = static_cast<double>(during - before) / kIdle;
+  std::cout << "ddz-server VmRSS: " << before << " kB before, " << during << " kB with " << kIdle
+            << " idle connections (" << perConnectionKb << " kB each), " << after
+            << " kB after they closed\n";
+  // The socket, its timers and a small stream buffer: a few kB, not a packet buffer's worth.
+  EXPECT_LT(perConnectionKb, 12.0);
+  EXPECT_TRUE(ServesANormalClient("User_Then"));
 }
 
 TEST_F(ServerLimits, AcceptBacksOffWhileNoDescriptorIsLeft) {

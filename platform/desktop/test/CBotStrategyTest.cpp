@@ -184,7 +184,7 @@ TEST(BotOptionsTest, ParsesTheCommandLineAndRefusesWhatItCannotUse) {
                                "--password", "p", "--stall-s", "12"},
                               options, error))
       << error;
-  EXPECT_EQ(options.loginPort, "9100");
+  EXPECT_EQ(options.servers.loginPort, 9100);
   EXPECT_EQ(options.kind, 2001);
   EXPECT_EQ(options.hands, 5);
   EXPECT_TRUE(options.trustee);

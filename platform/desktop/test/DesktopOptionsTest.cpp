@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BotOptions.h"
 #include "DesktopAddresses.h"
 #include "DesktopOptions.h"
 #include "base/CGlobal.h"
@@ -20,7 +21,7 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
     ASSERT_TRUE(ParseDesktopOptions({}, o, error)) << error;
     EXPECT_EQ(o.window, WindowChoice::Auto);
     EXPECT_FALSE(o.autoplay);
-    EXPECT_TRUE(o.loginHost.empty());
+    EXPECT_TRUE(o.servers.loginHost.empty());
     EXPECT_EQ(o.hands, 3);
     EXPECT_EQ(o.timeoutSeconds, 300);
     EXPECT_EQ(o.kind, AutoPlayKind::Classic);
@@ -38,10 +39,10 @@ TEST(DesktopOptionsTest, AcceptsGoodCommandLines) {
          "out/shots",       "--data-dir",     "out/d",  "--device",          "A=b=c"},
         o, error))
         << error;
-    EXPECT_EQ(o.loginHost, "127.0.0.1");
-    EXPECT_EQ(o.loginPort, 9100);
-    EXPECT_EQ(o.webHost, "Game-1.example");
-    EXPECT_EQ(o.webPort, 80);
+    EXPECT_EQ(o.servers.loginHost, "127.0.0.1");
+    EXPECT_EQ(o.servers.loginPort, 9100);
+    EXPECT_EQ(o.servers.webHost, "Game-1.example");
+    EXPECT_EQ(o.servers.webPort, 80);
     EXPECT_EQ(o.window, WindowChoice::Offscreen);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.hands, 2);
@@ -118,6 +119,60 @@ TEST(DesktopOptionsTest, RefusesBadCommandLinesWithAReason) {
   }
 }
 
+// Both programs take the server addresses through one parser: either form, the same checks
+// and the same messages.
+TEST(DesktopOptionsTest, BothProgramsTakeServerAddressesInEitherForm) {
+  struct Case {
+    Args args;
+    ServerAddresses expected;  // when `reason` is null
+    const char* reason;        // a piece of the message
+  };
+  const Case cases[] = {
+      {{"--login", "127.0.0.1:9100", "--web", "h.example:80"}, {"127.0.0.1", 9100, "h.example", 80}, nullptr},
+      {{"--login-host", "10.0.0.1", "--login-port", "9100", "--web-host", "w", "--web-port", "81"},
+       {"10.0.0.1", 9100, "w", 81}, nullptr},
+      {{"--login-port", "9200"}, {"", 9200, "", 0}, nullptr},
+      {{"--web-host", "w2"}, {"", 0, "w2", 0}, nullptr},
+      {{"--login", "a:1", "--login-port", "2"}, {"a", 2, "", 0}, nullptr},
+      {{"--login-port", "70000"}, {}, "--login-port: \"70000\" is not a port from 1 to 65535"},
+      {{"--web-port", "9x"}, {}, "--web-port: \"9x\" is not a port from 1 to 65535"},
+      {{"--web", "127.0.0.1:9x"}, {}, "--web: \"9x\" is not a port from 1 to 65535"},
+      {{"--login-host", "a b"}, {}, "--login-host: \"a b\" is not a host name"},
+      {{"--login", "a b:1"}, {}, "--login: \"a b\" is not a host name"},
+      {{"--web-host", "::1"}, {}, "not a host name"},
+      {{"--login-host", ""}, {}, "--login-host needs a value that is not empty"},
+      {{"--web-port"}, {}, "--web-port needs a value"},
+      {{"--webport", "1"}, {}, "unknown option \"--webport\""},
+      {{"--w"}, {}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    DesktopOptions desktop;
+    BotOptions bot;
+    std::string desktopError, botError;
+    const bool desktopOk = ParseDesktopOptions(c.args, desktop, desktopError);
+    const bool botOk = ParseBotOptions(c.args, bot, botError);
+    EXPECT_EQ(desktopError, botError) << joined;
+    if (c.reason == nullptr) {
+      ASSERT_TRUE(desktopOk && botOk) << joined << "-> " << desktopError << botError;
+      for (const ServerAddresses* got : {&desktop.servers, &bot.servers}) {
+        EXPECT_EQ(got->loginHost, c.expected.loginHost) << joined;
+        EXPECT_EQ(got->loginPort, c.expected.loginPort) << joined;
+        EXPECT_EQ(got->webHost, c.expected.webHost) << joined;
+        EXPECT_EQ(got->webPort, c.expected.webPort) << joined;
+      }
+    } else {
+      EXPECT_FALSE(desktopOk || botOk) << joined;
+      EXPECT_NE(desktopError.find(c.reason), std::string::npos) << joined << "-> " << desktopError;
+    }
+  }
+  for (const std::string& usage : {DesktopUsage("ddz"), BotUsage("ddz-bot")}) {
+    EXPECT_NE(usage.find("--login HOST:PORT"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("--web-host HOST --web-port PORT"), std::string::npos) << usage;
+  }
+}
+
 TEST(DesktopOptionsTest, MovesOnlyUrlsOfTheOldAuthority) {
   struct Case {
     const char* url;
@@ -153,7 +208,7 @@ TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
   std::string error;
   ASSERT_TRUE(ParseDesktopOptions({"--login", "127.0.0.2:4000", "--web", "127.0.0.3:5000"}, options,
                                   error));
-  ApplyServerAddresses(options);
+  ApplyServerAddresses(options.servers, "ddz");
   EXPECT_EQ(global->GetMainConfig("login_ip"), "127.0.0.2");
   EXPECT_EQ(global->GetMainConfig("login_port"), "4000");
   EXPECT_EQ(CGameConfigFlags::getInstance()->getLoginSvrAddrPort(), "127.0.0.2:4000");
@@ -161,6 +216,14 @@ TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
   EXPECT_EQ(global->GetMainConfig("webservice_url"), "127.0.0.3");
   EXPECT_EQ(global->GetMainConfig("webservice_port"), "5000");
   EXPECT_EQ(global->GetMainConfig("voice_pack_url").find("http://127.0.0.3:5000/"), 0u);
+
+  // A port alone keeps the host given before, and the served addresses follow again.
+  BotOptions bot;
+  ASSERT_TRUE(ParseBotOptions({"--login-port", "4001", "--web-port", "5001"}, bot, error));
+  ApplyServerAddresses(bot.servers, "ddz-bot");
+  EXPECT_EQ(CGameConfigFlags::getInstance()->getLoginSvrAddrPort(), "127.0.0.2:4001");
+  EXPECT_EQ(global->GetMainConfig("webservice_ip"), "127.0.0.3");
+  EXPECT_EQ(global->GetMainConfig("voice_pack_url").find("http://127.0.0.3:5001/"), 0u);
 
   CGlobal::ResetForTests();
   CGameConfigFlags::getInstance()->ResetForTests();

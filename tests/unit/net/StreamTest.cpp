@@ -1,6 +1,7 @@
 // The stream buffer and the cutting of packets out of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "TestPeer.h"
@@ -111,4 +112,67 @@ TEST(StreamTest, MalformedHeadsEmptyTheStream) {
     EXPECT_EQ(stream.Unread(), 0);
     EXPECT_TRUE(log.contains("bodylen err bodylen="));
   }
+}
+
+TEST(StreamTest, AGrowingBufferHoldsALargePacketThenShrinksBack) {
+  // A server-side buffer of 64 bytes at rest: a packet of 3,000 bytes arriving in pieces of
+  // whatever room there is grows it, is cut whole, and the buffer goes back to 64.
+  CNetCrypto client, server(CNetCrypto::Role::Server);
+  Bytes key(64, 0);
+  std::copy_n(MakePlainPacket(1, 1, {}).begin(), 8, key.begin());
+  unsigned short n = client.EncryptBuffer(key.data(), 8, 64);
+  key.resize(n + 3);
+  ASSERT_EQ(server.CrevasseBuffer(key.data(), n), 8);
+
+  const Bytes plain = MakePlainPacket(17, 5, Bytes(2992, 0x5a));
+  Bytes wire(plain);
+  wire.resize(CNetMsg::kPacketBufferSize);
+  n = server.EncryptBuffer(wire.data(), static_cast<unsigned short>(plain.size()),
+                           static_cast<unsigned short>(wire.size()));
+  wire.resize(n);
+  const Bytes small = MakePlainPacket(17, 6, Bytes(4, 1));
+  Bytes next(small);
+  next.resize(64);
+  next.resize(server.EncryptBuffer(next.data(), static_cast<unsigned short>(small.size()), 64));
+  wire.insert(wire.end(), next.begin(), next.end());
+
+  CSocketBuf stream(64, CNetMsg::kPacketBufferSize);
+  std::vector<unsigned char> packet(CNetMsg::kPacketBufferSize);
+  std::vector<unsigned int> got;
+  int largest = 0;
+  for (size_t at = 0; at < wire.size();) {
+    ASSERT_TRUE(stream.MakeRoom());
+    const size_t piece = std::min<size_t>(static_cast<size_t>(stream.FreeSpace()), wire.size() - at);
+    Append(stream, Bytes(wire.begin() + at, wire.begin() + at + piece));
+    at += piece;
+    largest = std::max(largest, stream.Capacity());
+    for (;;) {
+      unsigned int len = 0;
+      CNetMsgHead head;
+      const auto result = CNetPacketReader::ReadPacket(stream, client, packet.data(), len, head);
+      if (result != CNetPacketReader::Result::Packet) {
+        ASSERT_EQ(result, CNetPacketReader::Result::NeedMore);
+        break;
+      }
+      got.push_back(len);
+      if (len == plain.size()) {
+        EXPECT_TRUE(std::equal(plain.begin() + 4, plain.end(), packet.begin() + 4));
+      }
+    }
+    stream.ShrinkToFit();
+  }
+  EXPECT_EQ(got, (std::vector<unsigned int>{static_cast<unsigned int>(plain.size()),
+                                            static_cast<unsigned int>(small.size())}));
+  EXPECT_GT(largest, static_cast<int>(plain.size()));
+  EXPECT_LT(largest, 2 * static_cast<int>(plain.size()));
+  EXPECT_EQ(stream.Capacity(), 64);
+
+  // At its maximum a full buffer has no room left.
+  CSocketBuf full(64, 128);
+  ASSERT_TRUE(full.MakeRoom());
+  Append(full, Bytes(63, 0xff));
+  ASSERT_TRUE(full.MakeRoom());
+  EXPECT_EQ(full.Capacity(), 128);
+  Append(full, Bytes(64, 0xff));
+  EXPECT_FALSE(full.MakeRoom());
 }

@@ -147,6 +147,12 @@ bool TestClient::WaitClosed(int timeoutMs) {
   return true;
 }
 
+bool TestClient::WaitHungUp(int timeoutMs) {
+  if (fd_ < 0) return false;
+  pollfd pfd{fd_, POLLRDHUP, 0};
+  return ::poll(&pfd, 1, timeoutMs) > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
                    uint32_t* userId) {
   CMD_GP_RegisterAccounts reg{};

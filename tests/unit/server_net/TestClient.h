@@ -54,6 +54,9 @@ class TestClient {
   std::optional<Packet> WaitFor(uint16_t main, uint16_t sub, int timeoutMs = 5000);
   // True when the server closes the connection within the time-out.
   bool WaitClosed(int timeoutMs = 3000);
+  // Waits for the server to close or reset the connection without reading what it sent,
+  // so that a client that does not read stays one.
+  bool WaitHungUp(int timeoutMs);
   const std::vector<Packet>& Skipped() const { return skipped_; }
   void ClearSkipped() { skipped_.clear(); }
 
