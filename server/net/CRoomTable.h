@@ -16,6 +16,7 @@
 #include "table/CLandlordTable.h"
 #include "table/ITableSink.h"
 #include "server/net/RoomUser.h"
+#include "server/store/StoreTypes.h"
 
 namespace ddzserver {
 
@@ -69,6 +70,8 @@ class CRoomTable : public ITableSink {
   void RobotStep();
   void TryStart();
   void Settle(const HandResult& result);
+  // Moves the players' tasks by the settled hand and tells those who fulfilled one.
+  void MoveTasks(const HandResult& result, const HandSettlement& hand, int64_t handId);
   void AfterHand();
 
   CRoomService& room_;

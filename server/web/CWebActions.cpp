@@ -58,8 +58,7 @@ bool parseHexBytes(const std::string& text, std::uint8_t* out, size_t count) {
 
 // The arrays of the configuration answer whose tables this server leaves empty.
 const char* const kEmptyConfigTables[] = {
-    "PropConfig",        "LotteryConfig",       "ShopConfig",
-    "FaceConfig",        "TaskConfig",          "LucklyWheelConfig",
+    "LotteryConfig",     "ShopConfig",          "FaceConfig",
     "TrafficConfig",     "RedeemChipsConfig",   "RedeemPrivligegConfig",
     "RedeemChargeCardConfig",
 };
@@ -77,7 +76,11 @@ std::string emptyList() {
 }  // namespace
 
 CWebActions::CWebActions(CServerStore& store, WebSettings settings)
-    : store_(store), hands_(store), bonus_(store, settings.bonus), settings_(std::move(settings)) {}
+    : store_(store),
+      hands_(store),
+      bonus_(store, settings.bonus),
+      taskActions_(store),
+      settings_(std::move(settings)) {}
 
 void CWebActions::setLoginAddress(const std::string& hostPort) {
   std::lock_guard<std::mutex> lock(settingsMutex_);
@@ -226,6 +229,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
          return WebJson().member("ErrorCode", web_error::kOk).member("Data", a.credit).finish();
        }},
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
+      {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
   };
   auto it = userActions.find(action);
   if (it == userActions.end()) {
@@ -269,6 +273,7 @@ std::string CWebActions::config() {
     w.StartArray();
     w.EndArray();
   }
+  taskActions_.writeConfig(json);
   auto& rooms = json.open("RoomDescription");
   rooms.StartArray();
   for (const RoomDescription& r : settings_.rooms) {

@@ -17,6 +17,7 @@
 #include "server/store/CBonusLedger.h"
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
+#include "server/web/CTaskActions.h"
 
 namespace ddzserver {
 
@@ -107,6 +108,7 @@ class CWebActions {
   CServerStore& store_;
   CHandLedger hands_;
   CBonusLedger bonus_;
+  CTaskActions taskActions_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_
