@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/game/HandResult.h"
+#include "table/HandResult.h"
 
 class ITableSink {
  public:
@@ -20,4 +20,8 @@ class ITableSink {
 
   // A hand was settled; the settlement message has already gone to every chair.
   virtual void OnHandEnd(const HandResult& result) { (void)result; }
+
+  // A line for the server's log (the table itself logs nothing): a fixed deal, a deal
+  // again, a time-out, a robot play the rules refused.
+  virtual void OnTableNote(const char* note) { (void)note; }
 };

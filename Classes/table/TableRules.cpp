@@ -1,4 +1,4 @@
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 
 #include <cstdio>
 

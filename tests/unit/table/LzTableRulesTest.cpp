@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/LzTableRules.h"
+#include "table/LzTableRules.h"
 #include "logic/CardDefines.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/LzTableRules.h"
+#include "table/LzTableRules.h"
 
 #include "logic/CardDefines.h"
 

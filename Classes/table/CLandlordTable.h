@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "server/game/CDealer.h"
-#include "server/game/CPlayRules.h"
-#include "server/game/CRobotPlayer.h"
-#include "server/game/HandResult.h"
-#include "server/game/HandState.h"
-#include "server/game/ITableSink.h"
-#include "server/game/TableConfig.h"
+#include "table/CDealer.h"
+#include "table/CPlayRules.h"
+#include "table/CRobotPlayer.h"
+#include "table/HandResult.h"
+#include "table/HandState.h"
+#include "table/ITableSink.h"
+#include "table/TableConfig.h"
 
 // The table's answer to a client message: refused messages change nothing and say why.
 struct TableVerdict {
@@ -63,6 +63,10 @@ class CLandlordTable {
   void Tick(int64_t now);
 
   const HandState& State() const { return state_; }
+  // The verdict the table gives a play of `n` cards held (and, in the wildcard game, read as
+  // `read`) at `chair` of the hand `state`.
+  static PlayVerdict CheckPlayAt(const CPlayRules& rules, const HandState& state, uint16_t chair,
+                                 const uint8_t held[], const uint8_t read[], uint8_t n);
   const TableConfig& Config() const { return config_; }
   // The last settled hand, or null before the first.
   const HandResult* LastResult() const { return hasResult_ ? &lastResult_ : nullptr; }

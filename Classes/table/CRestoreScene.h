@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/game/HandState.h"
+#include "table/HandState.h"
 
 class CRestoreScene {
  public:

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "logic/CGameLogic.h"
 #include "protocol/records/LandlordRecords.h"
-#include "server/game/CLandlordTable.h"
-#include "server/game/ITableSink.h"
+#include "table/CLandlordTable.h"
+#include "table/ITableSink.h"
 
 struct SentMessage {
   uint16_t chair;
@@ -34,6 +35,12 @@ class RecordingSink : public ITableSink {
     sent.push_back({chair, mainCmd, subCmd, body});
   }
   void OnHandEnd(const HandResult& result) override { results.push_back(result); }
+  void OnTableNote(const char* note) override { notes.emplace_back(note); }
+
+  bool Noted(const std::string& part) const {
+    return std::any_of(notes.begin(), notes.end(),
+                       [&](const std::string& n) { return n.find(part) != std::string::npos; });
+  }
 
   // Messages of one sub command (main 17 unless given) to one chair.
   std::vector<SentMessage> To(uint16_t chair, uint16_t sub, uint16_t mainCmd = 17) const {
@@ -46,6 +53,7 @@ class RecordingSink : public ITableSink {
 
   std::vector<SentMessage> sent;
   std::vector<HandResult> results;
+  std::vector<std::string> notes;  // the lines the table gives the server's log
 };
 
 inline TableConfig FastConfig(uint32_t seed, bool wildcard = false) {

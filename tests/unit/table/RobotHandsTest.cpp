@@ -6,10 +6,9 @@
 
 #include <cstring>
 
-#include "engine/core/Log.h"
 #include "logic/CGameLogiclz.h"
 #include "protocol/records/WildcardRecords.h"
-#include "tests/unit/server_game/TableHarness.h"
+#include "TableHarness.h"
 
 namespace {
 
@@ -158,11 +157,11 @@ TEST(RobotHands, ManySeededHandsNeverStall) {
   const uint32_t seeds[] = {1,    2,    3,    5,     8,     13,    21,    34,
                             55,   89,   144,  233,   377,   610,   987,   1597,
                             2584, 4181, 6765, 10946, 17711, 28657, 46368, 75025};
-  engine::LogCapture log;
   for (bool wildcard : {false, true}) {
     for (uint32_t seed : seeds) {
       RecordingSink sink;
       const Outcome outcome = PlayRobotHand(seed, wildcard, sink, false);
+      EXPECT_FALSE(sink.Noted("robot play refused")) << "seed " << seed;
       ASSERT_EQ(sink.results.size(), 1u) << "seed " << seed << " wildcard " << wildcard;
       EXPECT_LT(outcome.steps, 400);
       EXPECT_EQ(Sum(outcome.result), 0) << "seed " << seed;
@@ -173,5 +172,4 @@ TEST(RobotHands, ManySeededHandsNeverStall) {
       }
     }
   }
-  EXPECT_FALSE(log.contains("robot play refused"));
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "protocol/records/WildcardRecords.h"
-#include "server/game/CDealer.h"
-#include "tests/unit/server_game/TableHarness.h"
+#include "table/CDealer.h"
+#include "TableHarness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "server/game/CRobotPlayer.h"
+#include "table/CRobotPlayer.h"
 
 #include <cstring>
 #include <vector>
@@ -7,7 +7,8 @@
 
 namespace {
 
-const CGameLogic& Rules() { return *CGameLogic::Logic(); }
+const CGameLogic kClassicRules;
+const CGameLogic& Rules() { return kClassicRules; }
 
 struct Candidate {
   uint8_t count = 0;

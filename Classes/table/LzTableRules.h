@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 
 namespace LzTableRules {
 

@@ -5,15 +5,7 @@
 #include <cstdint>
 
 #include "protocol/records/LandlordRecords.h"
-
-// Per-chair answer of the calling and grabbing, the same codes the client keeps.
-enum CallState : uint8_t {
-  CALL_NONE = 0,
-  CALL_CALLED = 1,
-  CALL_REFUSED = 2,
-  CALL_GRABBED = 3,
-  CALL_NOT_GRABBED = 4,
-};
+#include "table/CallState.h"
 
 struct HandState {
   uint8_t status = STATUS_FREE;

@@ -2,7 +2,7 @@
 // "beat" flag, the card-type reactions and spoken sounds.
 #include <gtest/gtest.h>
 
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 #include "logic/CardDefines.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/CLzPlayDecider.h"
-#include "game/LzTableRules.h"
+#include "table/CLzPlayDecider.h"
+#include "table/LzTableRules.h"
 #include "logic/CGameLogiclz.h"
 
 namespace {

@@ -1,8 +1,12 @@
-#include "server/game/CDealer.h"
+#include "table/CDealer.h"
 
 #include <cstring>
 
 #include "logic/CGameLogic.h"
+
+namespace {
+const CGameLogic kClassic;  // stateless: each file of the table keeps its own
+}  // namespace
 
 uint32_t CDealer::Below(uint32_t bound) {
   // Rejection sampling keeps every value equally likely and the sequence fixed by the seed.
@@ -26,10 +30,10 @@ DealtCards CDealer::Next() {
   DealtCards deal{};
   for (int chair = 0; chair < 3; ++chair) {
     std::memcpy(deal.hands[chair], deck + chair * 17, 17);
-    CGameLogic::Logic()->SortCardList(deal.hands[chair], 17, 0);
+    kClassic.SortCardList(deal.hands[chair], 17, 0);
   }
   std::memcpy(deal.bottom, deck + 51, 3);
-  CGameLogic::Logic()->SortCardList(deal.bottom, 3, 0);
+  kClassic.SortCardList(deal.bottom, 3, 0);
   deal.firstChair = static_cast<uint16_t>(Below(3));
   deal.wildcardRank = static_cast<uint8_t>(Below(13) + 1);
   return deal;
@@ -42,17 +46,17 @@ const char* CDealer::FromCards(const uint8_t cards[54], uint16_t firstChair, uin
   if (wildcardRank < 1 || wildcardRank > 13) return "the wildcard rank is not 1..13";
   bool seen[256] = {};
   for (int i = 0; i < 54; ++i) {
-    if (!CGameLogic::Logic()->IsValidCard(cards[i])) return "a byte that is no card";
+    if (!kClassic.IsValidCard(cards[i])) return "a byte that is no card";
     if (seen[cards[i]]) return "a card given twice";
     seen[cards[i]] = true;
   }
   DealtCards deal{};
   for (int chair = 0; chair < 3; ++chair) {
     std::memcpy(deal.hands[chair], cards + chair * 17, 17);
-    CGameLogic::Logic()->SortCardList(deal.hands[chair], 17, 0);
+    kClassic.SortCardList(deal.hands[chair], 17, 0);
   }
   std::memcpy(deal.bottom, cards + 51, 3);
-  CGameLogic::Logic()->SortCardList(deal.bottom, 3, 0);
+  kClassic.SortCardList(deal.bottom, 3, 0);
   deal.firstChair = firstChair;
   deal.wildcardRank = wildcardRank;
   out = deal;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "logic/CGameLogiclz.h"
 
 namespace {
@@ -88,7 +88,7 @@ TEST_F(LzPlayDeciderTest, DecidesBetweenSendingChoosingAndRefusing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const LzPlayDecision d = decider.Decide(c.held, c.turnRead, c.turnHeld);
+    const LzPlayDecision d = decider.Decide(c.held, c.held, c.turnRead, c.turnHeld);
     EXPECT_EQ(d.kind, c.kind);
     ASSERT_EQ(d.readings.size(), c.types.size());
     for (size_t i = 0; i < d.readings.size(); ++i) {
@@ -100,14 +100,14 @@ TEST_F(LzPlayDeciderTest, DecidesBetweenSendingChoosingAndRefusing) {
 
 TEST_F(LzPlayDeciderTest, AReadingSentAtOnceIsSortedAndNamesTheRankTheWildcardStandsFor) {
   const LzCards held = Cards({0x05, 0x09});
-  const LzPlayDecision d = decider.Decide(held, {}, {});
+  const LzPlayDecision d = decider.Decide(held, held, {}, {});
   ASSERT_EQ(d.kind, Kind::Send);
   ASSERT_EQ(d.readings.size(), 1u);
   EXPECT_EQ(Sorted(d.readings[0]), (std::vector<BYTE>{0x09, 0x09}));
 
   // The soft bomb of nines: the wildcard is read as a nine, highest first.
   const LzCards bomb = Cards({0x05, 0x19, 0x09, 0x29});
-  const LzPlayDecision soft = decider.Decide(bomb, Cards({0x0D, 0x1D}), Cards({0x0D, 0x1D}));
+  const LzPlayDecision soft = decider.Decide(bomb, bomb, Cards({0x0D, 0x1D}), Cards({0x0D, 0x1D}));
   ASSERT_EQ(soft.kind, Kind::Send);
   const std::vector<BYTE> read = Sorted(soft.readings[0]);
   ASSERT_EQ(read.size(), 4u);
@@ -134,7 +134,7 @@ TEST_F(LzPlayDeciderTest, FinalCheckRefusesReadingsThatDoNotFitTheHeldCardsOrThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LzCards reading = c.reading;
-    EXPECT_EQ(decider.CheckSpecificCard(reading, held, c.turnCards, c.turnCards), c.passes);
+    EXPECT_EQ(decider.CheckSpecificCard(reading, held, held, c.turnCards, c.turnCards), c.passes);
   }
 }
 

@@ -1,11 +1,11 @@
-#include "server/game/CLandlordTable.h"
+#include "table/CLandlordTable.h"
 
+#include <cstdio>
 #include <cstring>
 
-#include "engine/core/Log.h"
 #include "protocol/records/FrameRecords.h"
 #include "protocol/records/WildcardRecords.h"
-#include "server/game/CRestoreScene.h"
+#include "table/CRestoreScene.h"
 
 namespace {
 
@@ -28,12 +28,13 @@ constexpr int kMaxActionsPerTick = 1000;
 
 uint16_t Next(uint16_t chair) { return static_cast<uint16_t>((chair + 1) % 3); }
 uint8_t Clamp8(uint32_t v) { return static_cast<uint8_t>(v > 255 ? 255 : v); }
-const CGameLogic& Classic() { return *CGameLogic::Logic(); }
+const CGameLogic kClassicRules;
+const CGameLogic& Classic() { return kClassicRules; }
 
 }  // namespace
 
 CLandlordTable::CLandlordTable(const TableConfig& config, ITableSink& sink)
-    : config_(config), sink_(sink), dealer_(config.seed) {}
+    : config_(config), sink_(sink), dealer_(config.seed), rules_(config.wildcard) {}
 
 void CLandlordTable::SetRobot(uint16_t chair, bool robot) {
   if (chair < 3) robots_[chair] = robot;
@@ -78,7 +79,7 @@ void CLandlordTable::FixNextDeal(const DealtCards& deal, RobotStyle robots) {
 void CLandlordTable::Deal(int64_t now) {
   const DealtCards deal = nextDealFixed_ ? fixedDeal_ : dealer_.Next();
   robotStyle_ = nextDealFixed_ ? fixedRobots_ : RobotStyle::Normal;
-  if (nextDealFixed_) engine::log("table: dealing the fixed deal");
+  if (nextDealFixed_) sink_.OnTableNote("table: dealing the fixed deal");
   nextDealFixed_ = false;
   ++handsDealt_;
   HandState fresh;
@@ -182,14 +183,35 @@ TableVerdict CLandlordTable::OnPlay(uint16_t chair, const uint8_t* body, size_t 
   return TableVerdict::Ok();
 }
 
+PlayVerdict CLandlordTable::CheckPlayAt(const CPlayRules& rules, const HandState& s,
+                                        uint16_t chair, const uint8_t held[],
+                                        const uint8_t read[], uint8_t n) {
+  PlaySelection selection;
+  selection.hand = s.hands[chair];
+  selection.handCount = s.counts[chair];
+  selection.cards = held;
+  selection.count = n;
+  selection.turnHeld = s.turnCards;
+  selection.turnRead = s.turnRead;
+  selection.turnCount = s.turnCount;
+  // The player says how the cards are read; the table weighs that one reading only.
+  uint8_t reading[1][MAX_COUNT] = {};
+  if (read != nullptr && n <= MAX_COUNT) std::memcpy(reading[0], read, n);
+  selection.readings = reading;
+  selection.readingCount = 1;
+  return rules.Check(selection);
+}
+
 PlayCheck CLandlordTable::CheckPlay(uint16_t chair, const uint8_t held[], const uint8_t read[],
                                     uint8_t n) const {
-  const HandState& s = state_;
-  if (config_.wildcard) {
-    return rules_.CheckWildcard(s.hands[chair], s.counts[chair], held, read, n, s.turnCards,
-                                s.turnRead, s.turnCount);
+  if (chair > 2) return PlayCheck{};
+  const PlayVerdict verdict = CheckPlayAt(rules_, state_, chair, held, read, n);
+  if (verdict.kind != PlayVerdict::Kind::Play) {
+    PlayCheck refused;
+    refused.reason = verdict.reason;
+    return refused;
   }
-  return rules_.CheckClassic(s.hands[chair], s.counts[chair], held, n, s.turnCards, s.turnCount);
+  return verdict.plays[0];
 }
 
 void CLandlordTable::ApplyCall(uint16_t chair, bool call, int64_t now) {
@@ -206,7 +228,7 @@ void CLandlordTable::ApplyCall(uint16_t chair, bool call, int64_t now) {
     record.bCallScore = config_.wildcard ? 1 : 0;
     SendAll(Sub(kSubLandScore, kLzSubLandScore), &record, sizeof(record));
     if (nobody) {
-      engine::log("table: nobody called, dealing again");
+      sink_.OnTableNote("table: nobody called, dealing again");
       s.status = STATUS_FREE;
       Deal(now);
       return;
@@ -502,7 +524,10 @@ void CLandlordTable::ActForCurrent(int64_t now) {
       break;
   }
   if (!robot && !s.trustee[c]) {
-    engine::log("table: chair %u timed out, trustee on", static_cast<unsigned>(c));
+    char note[64];
+    std::snprintf(note, sizeof(note), "table: chair %u timed out, trustee on",
+                  static_cast<unsigned>(c));
+    sink_.OnTableNote(note);
     state_.trustee[c] = true;
     CMD_C_UserTrustee record{c, 1};
     SendAll(Sub(kSubTrustee, kLzSubTrustee), &record, sizeof(record));
@@ -540,7 +565,9 @@ void CLandlordTable::PlayForCurrent(int64_t now) {
       ApplyPlay(c, check, now);
       return;
     }
-    engine::log("table: robot play refused (%s)", check.reason);
+    char note[96];
+    std::snprintf(note, sizeof(note), "table: robot play refused (%s)", check.reason);
+    sink_.OnTableNote(note);
   }
   if (s.turnCount > 0) {
     ApplyPass(c, now);

@@ -1,4 +1,4 @@
-#include "server/game/CRestoreScene.h"
+#include "table/CRestoreScene.h"
 
 #include <algorithm>
 #include <cstring>

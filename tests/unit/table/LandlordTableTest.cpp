@@ -2,11 +2,13 @@
 // messages, the new-round flag, spring and unspring, time-outs, trustee and the restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "protocol/records/FrameRecords.h"
 #include "protocol/records/WildcardRecords.h"
-#include "tests/unit/server_game/TableHarness.h"
+#include "TableHarness.h"
 
 namespace {
 
@@ -459,16 +461,25 @@ TEST_F(WildcardTableTest, WildcardCallingPlayAndRestore) {
 
 // A wildcard standing in for another rank: held 8 + wildcard read as a pair of eights.
 TEST(WildcardRules, AWildcardCompletesAPair) {
-  CPlayRules rules;
-  rules.SetWildcard(0x05);
+  const CPlayRules rules(/*wildcardGame=*/true, 0x05);
   const uint8_t hand[] = {0x28, 0x15, 0x03};
   const uint8_t held[] = {0x15, 0x28};
-  const uint8_t asEights[] = {0x28, 0x28};
-  const uint8_t asJoker[] = {0x28, 0x4E};
-  const PlayCheck pair = rules.CheckWildcard(hand, 3, held, asEights, 2, nullptr, nullptr, 0);
-  EXPECT_TRUE(pair.ok) << pair.reason;
-  EXPECT_EQ(pair.type, LCT_Double);
-  EXPECT_FALSE(rules.CheckWildcard(hand, 3, held, asJoker, 2, nullptr, nullptr, 0).ok);
+  const auto check = [&](std::initializer_list<uint8_t> read) {
+    uint8_t reading[1][MAX_COUNT] = {};
+    std::copy(read.begin(), read.end(), reading[0]);
+    PlaySelection s;
+    s.hand = hand;
+    s.handCount = 3;
+    s.cards = held;
+    s.count = 2;
+    s.readings = reading;
+    s.readingCount = 1;
+    return rules.Check(s);
+  };
+  const PlayVerdict pair = check({0x28, 0x28});
+  ASSERT_EQ(pair.kind, PlayVerdict::Kind::Play) << pair.reason;
+  EXPECT_EQ(pair.plays[0].type, LCT_Double);
+  EXPECT_FALSE(check({0x28, 0x4E}).Playable());
   // Unread, a wildcard and an 8 are no type.
-  EXPECT_FALSE(rules.CheckWildcard(hand, 3, held, held, 2, nullptr, nullptr, 0).ok);
+  EXPECT_FALSE(check({0x15, 0x28}).Playable());
 }
