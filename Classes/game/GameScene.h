@@ -26,8 +26,9 @@
 #include "game/HandRules.h"
 #include "game/IHandTimers.h"
 #include "game/TableConnectionWatch.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 #include "game/TableStage.h"
+#include "game/extras/TableCardRecorder.h"
 #include "game/UIPoker.h"
 #include "dialogs/CLobbyBroadcast.h"
 
@@ -102,6 +103,11 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   // The novice guide's steps (null outside the guide mode).
   TableGuide* guideSteps() const { return guideSteps_.get(); }
 
+ public:
+  TableCardRecorder* recorder() const { return recorder_.get(); }
+
+ protected:
+
  private:
   void listen(bool on);
   void wireWidgets();
@@ -141,6 +147,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableGuide> guideSteps_;
   std::unique_ptr<TableTopBar> topBar_;  // the clock label and the credit plate
   std::unique_ptr<MatchRoomView> matchView_;  // in match rooms only
+  std::unique_ptr<TableCardRecorder> recorder_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

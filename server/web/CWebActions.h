@@ -17,6 +17,8 @@
 #include "server/store/CBonusLedger.h"
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
+#include "server/web/CPhoneAccountActions.h"
+#include "server/web/CTaskActions.h"
 
 namespace ddzserver {
 
@@ -37,6 +39,7 @@ struct WebSettings {
   int upgradeWay = 0;
   std::vector<RoomDescription> rooms;
   BonusRules bonus;
+  PhoneCodeRules phoneCodes;
 };
 
 // Error codes of our own answers (the client's web error table has their texts).
@@ -52,6 +55,9 @@ constexpr int kInternal = 500;
 }  // namespace web_error
 
 using WebParams = std::map<std::string, std::string>;
+
+// A decimal user id of at most 32 bits; 0 is no user.
+bool ParseWebUserId(const std::string& text, std::uint32_t& out);
 
 class CWebActions {
  public:
@@ -89,6 +95,9 @@ class CWebActions {
   using FixDealHook = std::function<std::string(const DealRequest& request)>;
   void setFixDealHook(FixDealHook hook);
 
+  // The phone actions (their code sender and test hook are set there).
+  CPhoneAccountActions& phoneAccounts() { return phone_; }
+
  private:
   struct Session {
     int error = web_error::kOk;
@@ -107,6 +116,8 @@ class CWebActions {
   CServerStore& store_;
   CHandLedger hands_;
   CBonusLedger bonus_;
+  CPhoneAccountActions phone_;
+  CTaskActions taskActions_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_
