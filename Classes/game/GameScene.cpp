@@ -135,8 +135,20 @@ void GameScene::wireWidgets() {
   matchRoom_ = room != nullptr && room->wSortID > CLandlordGame::kLastOrdinaryRoom;
   controller_->setFastRoom(room != nullptr && room->wStationID > 10000);
   stage_->setRoom(matchRoom_);
+  wireExtras();
   stage_->show("panel_tool_match", matchRoom_);
   stage_->show("panel_tool_1", !matchRoom_);
+}
+
+void GameScene::wireExtras() {
+  HandController* hand = controller_.get();
+  const bool guide = guideMode_;
+  TableChat::Hooks chatHooks;
+  chatHooks.handRunning = [hand] { return hand->inHand(); };
+  chatHooks.ownChair = [guide] { return table_seats::OwnChair(guide); };
+  chatHooks.seatOf = [guide](uint16_t chair) { return table_seats::SeatOf(chair, guide); };
+  chat_ = std::make_unique<TableChat>(*stage_, guideMode_, std::move(chatHooks));
+  chat_->wire(matchRoom_);
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -502,6 +514,7 @@ void GameScene::Notify(CNotification* n) {
   switch (n->id) {
     case EN_NOTIFY_IN_NET_MSG:
       onRawMessage(static_cast<const CNetMsg*>(n->data));
+      if (chat_) chat_->onNetMessage(static_cast<const CNetMsg*>(n->data));
       return;
     case EN_NOTIFY_NET_BREAK:
       if (tagUserData* me = game->MeGameInfo()) me->cbUserStatus = US_OFFLINE;

@@ -29,6 +29,7 @@
 #include "game/TableRules.h"
 #include "game/TableStage.h"
 #include "game/UIPoker.h"
+#include "game/extras/TableChat.h"
 #include "dialogs/CLobbyBroadcast.h"
 
 class DDZ_Server;
@@ -63,6 +64,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   int hintIndex() const { return controller_->hintIndex(); }
   const std::vector<TableRules::PlayRecord>& history() const { return controller_->history(); }
   engine::ui::Widget* widget(const std::string& name) const { return stage_->widget(name); }
+  TableChat* chat() const { return chat_.get(); }
   // Seconds for the connection watch (tests replace it; null puts the real clock back).
   void setClockForTests(std::function<double()> clock);
 
@@ -100,6 +102,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
  private:
   void listen(bool on);
   void wireWidgets();
+  // The table's extras: chat, player details, complaint.
+  void wireExtras();
   void cleanUp();
   void newHandReset();
   // The announcement strip is up exactly while a text runs on it.
@@ -129,6 +133,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableStage> stage_;
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
+  std::unique_ptr<TableChat> chat_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;
