@@ -147,8 +147,18 @@ void GameScene::wireExtras() {
   chatHooks.handRunning = [hand] { return hand->inHand(); };
   chatHooks.ownChair = [guide] { return table_seats::OwnChair(guide); };
   chatHooks.seatOf = [guide](uint16_t chair) { return table_seats::SeatOf(chair, guide); };
-  chat_ = std::make_unique<TableChat>(*stage_, guideMode_, std::move(chatHooks));
+  chat_ = std::make_unique<TableChat>(*stage_, guideMode_, chatHooks);
   chat_->wire(matchRoom_);
+  PlayerDetails::Hooks detailHooks;
+  detailHooks.handRunning = chatHooks.handRunning;
+  detailHooks.userAtSeat = [guide](int seat) -> const tagUserData* {
+    for (uint16_t chair = 0; chair < 3; ++chair) {
+      if (table_seats::SeatOf(chair, guide) == seat) return table_seats::UserAtChair(chair);
+    }
+    return nullptr;
+  };
+  details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
+  details_->wire();
 }
 
 void GameScene::onEnterTransitionDidFinish() {

@@ -29,6 +29,7 @@
 #include "game/TableRules.h"
 #include "game/TableStage.h"
 #include "game/UIPoker.h"
+#include "game/extras/PlayerDetails.h"
 #include "game/extras/TableChat.h"
 #include "dialogs/CLobbyBroadcast.h"
 
@@ -65,6 +66,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   const std::vector<TableRules::PlayRecord>& history() const { return controller_->history(); }
   engine::ui::Widget* widget(const std::string& name) const { return stage_->widget(name); }
   TableChat* chat() const { return chat_.get(); }
+  PlayerDetails* details() const { return details_.get(); }
   // Seconds for the connection watch (tests replace it; null puts the real clock back).
   void setClockForTests(std::function<double()> clock);
 
@@ -134,6 +136,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
   std::unique_ptr<TableChat> chat_;
+  std::unique_ptr<PlayerDetails> details_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;
