@@ -159,6 +159,21 @@ void GameScene::wireExtras() {
   };
   details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
   details_->wire();
+  if (!matchRoom_ && !guideMode_) {
+    complaint_ = ComplainLayer::create();
+    addChild(complaint_, 20);
+  }
+}
+
+void GameScene::handOverPlayersToComplaint() {
+  const tagUserData* me = CLandlordGame::Game()->MeGameInfo();
+  if (!complaint_ || me == nullptr) return;
+  std::string others;
+  for (uint16_t chair = 0; chair < 3; ++chair) {
+    const tagUserData* user = table_seats::UserAtChair(chair);
+    if (user != nullptr && user->dwUserID != me->dwUserID) others += std::to_string(user->dwUserID) + ",";
+  }
+  complaint_->setPlayers(me->dwUserID, others);
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -605,6 +620,7 @@ void GameScene::Notify(CNotification* n) {
       onBrightStart();
       return;
     case EN_NOTIFY_GAME_START:
+      handOverPlayersToComplaint();
       onGameStart();
       return;
     case EN_NOTIFY_OUT_CARD:

@@ -29,6 +29,7 @@
 #include "game/TableRules.h"
 #include "game/TableStage.h"
 #include "game/UIPoker.h"
+#include "game/extras/ComplainLayer.h"
 #include "game/extras/PlayerDetails.h"
 #include "game/extras/TableChat.h"
 #include "dialogs/CLobbyBroadcast.h"
@@ -67,6 +68,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   engine::ui::Widget* widget(const std::string& name) const { return stage_->widget(name); }
   TableChat* chat() const { return chat_.get(); }
   PlayerDetails* details() const { return details_.get(); }
+  ComplainLayer* complaint() const { return complaint_.get(); }
   // Seconds for the connection watch (tests replace it; null puts the real clock back).
   void setClockForTests(std::function<double()> clock);
 
@@ -106,6 +108,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   void wireWidgets();
   // The table's extras: chat, player details, complaint.
   void wireExtras();
+  // At the start of a hand the complaint may name the others of the hand.
+  void handOverPlayersToComplaint();
   void cleanUp();
   void newHandReset();
   // The announcement strip is up exactly while a text runs on it.
@@ -137,6 +141,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<DDZ_Server> guide_;
   std::unique_ptr<TableChat> chat_;
   std::unique_ptr<PlayerDetails> details_;
+  std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;
