@@ -19,6 +19,7 @@ constexpr int32_t kErrLogonExpired = 9;
 constexpr uint16_t kErrInvalid = 8;
 constexpr uint16_t kErrRoomFull = 12;
 constexpr uint16_t kErrSeatTaken = 13;
+constexpr size_t kMaxChatText = 128;  // bytes of a table text
 
 uint32_t ClampU32(int64_t v) {
   if (v < 0) return 0;
@@ -241,9 +242,16 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
   if (main == 23 && sub == 200) {
     CMD_GF_UserChatHead head;
     std::memcpy(&head, body, sizeof(head));
-    const size_t textLen = std::min<size_t>({head.wChatLength, len - sizeof(head), 128});
-    head.wChatLength = static_cast<uint16_t>(textLen);
+    // A table text holds 1..128 bytes and its length field names them all; anything else
+    // is not relayed (cutting it could split a character).
+    const size_t textLen = len - sizeof(head);
+    if (textLen == 0 || textLen > kMaxChatText || head.wChatLength != textLen) {
+      engine::log("room %u: user %u: a chat of %zu bytes (length field %u) is not relayed",
+                  info_.serverId, session.userId, textLen, head.wChatLength);
+      return;
+    }
     head.dwSendUserID = user->account.userId;  // the sender is who the connection is
+    head.dwTargetUserID = 0;                   // the whole table hears it
     CBodyWriter chat;
     chat.Record(head).Bytes(body + sizeof(head), textLen);
     return table->Relay(23, 200, chat.Body().data(), chat.Body().size());
