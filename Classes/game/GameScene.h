@@ -28,6 +28,7 @@
 #include "game/TableConnectionWatch.h"
 #include "game/TableRules.h"
 #include "game/TableStage.h"
+#include "game/extras/TableCardRecorder.h"
 #include "game/UIPoker.h"
 #include "game/extras/ComplainLayer.h"
 #include "game/extras/PlayerDetails.h"
@@ -103,6 +104,11 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   bool guideMode() const { return guideMode_; }
   DDZ_Server* guide() const { return guide_.get(); }
 
+ public:
+  TableCardRecorder* recorder() const { return recorder_.get(); }
+
+ protected:
+
  private:
   void listen(bool on);
   void wireWidgets();
@@ -142,6 +148,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableChat> chat_;
   std::unique_ptr<PlayerDetails> details_;
   std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
+  std::unique_ptr<TableCardRecorder> recorder_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

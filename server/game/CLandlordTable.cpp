@@ -17,7 +17,7 @@ constexpr uint16_t kLzSubCall = 201, kLzSubPlay = 202, kLzSubPass = 203, kLzSubT
 // Server to client.
 constexpr uint16_t kSubSendCard = 100, kSubLandScore = 101, kSubGameStart = 102, kSubOutCard = 103,
                    kSubPassCard = 104, kSubGameEnd = 105, kSubBrightStart = 106,
-                   kSubGrabLandlord = 109, kSubUserOffline = 115;
+                   kSubGrabLandlord = 109, kSubCardRiver = 112, kSubUserOffline = 115;
 constexpr uint16_t kLzSubSendCard = 300, kLzSubLandScore = 301, kLzSubGameStart = 302,
                    kLzSubOutCard = 303, kLzSubPassCard = 304, kLzSubGameEnd = 305,
                    kLzSubBrightStart = 306, kLzSubUserDouble = 309;
@@ -437,6 +437,11 @@ void CLandlordTable::SendRestore(uint16_t chair) {
   sink_.SendToChair(chair, kMainFrame, kSubFrameOption, CRestoreScene::Option(state_));
   sink_.SendToChair(chair, kMainFrame, kSubFrameScene,
                     CRestoreScene::Scene(state_, chair, config_.wildcard, config_.baseScore));
+  if (state_.status == STATUS_PLAYING) {
+    const CMD_S_CardRiver river = CRestoreScene::CardRiver(state_, chair);
+    const auto* p = reinterpret_cast<const uint8_t*>(&river);
+    sink_.SendToChair(chair, kMainGame, kSubCardRiver, std::vector<uint8_t>(p, p + sizeof(river)));
+  }
 }
 
 void CLandlordTable::Schedule(int64_t now) {

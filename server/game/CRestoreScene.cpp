@@ -1,5 +1,6 @@
 #include "server/game/CRestoreScene.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "protocol/records/FrameRecords.h"
@@ -115,4 +116,23 @@ std::vector<uint8_t> CRestoreScene::Scene(const HandState& s, uint16_t chair, bo
       return Bytes(r);
     }
   }
+}
+
+CMD_S_CardRiver CRestoreScene::CardRiver(const HandState& s, uint16_t chair) {
+  CMD_S_CardRiver river{};
+  auto count = [&river](uint8_t card) {
+    const int value = card & 0x0F;
+    if (value >= 1 && value <= 15) ++river.bCount[value - 1];
+  };
+  for (uint8_t i = 0; i < s.playedCount && i < sizeof(s.played); ++i) count(s.played[i]);
+  if (!s.bottomTaken) return river;
+  auto contains = [](const uint8_t* cards, unsigned int n, uint8_t card) {
+    return std::find(cards, cards + n, card) != cards + n;
+  };
+  for (uint8_t card : s.bottom) {
+    if (card == 0 || contains(s.played, s.playedCount, card)) continue;
+    if (chair < 3 && contains(s.hands[chair], s.counts[chair], card)) continue;
+    count(card);
+  }
+  return river;
 }

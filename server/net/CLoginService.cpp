@@ -13,6 +13,7 @@
 #include "protocol/records/RoomRecords.h"
 #include "server/net/CBodyWriter.h"
 #include "server/net/CWireText.h"
+#include "server/net/TaskMessages.h"
 
 namespace ddzserver {
 
@@ -47,6 +48,7 @@ CLoginService::CLoginService(CServerStore& store, const ServicesOptions& options
     : store_(store),
       options_(options),
       rooms_(std::move(rooms)),
+      tasks_(store),
       runningHandRoom_(std::move(runningHandRoom)) {}
 
 void CLoginService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
@@ -267,37 +269,12 @@ bool CLoginService::OnAccountRequest(CServerSession& session, uint16_t main, uin
     engine::log("login: user %u asked for the match list: none", session.userId);
     return true;
   }
-  if (main == 14 && sub == 100) {
-    CMD_GP_TaskListHead none{0};
-    session.SendRecord(14, 200, none);
-    return true;
-  }
-  if (main == 14 && sub == 29) {
-    static const char kEmpty[] =
-        "{\"payScore\":[],\"TaskID\":[],\"Context\":[],\"RequestNum\":[],\"reward\":[],"
-        "\"Num\":[],\"states\":[],\"tp\":[]}";
-    CMD_GP_LengthHead head{static_cast<uint16_t>(sizeof(kEmpty) - 1)};
-    CBodyWriter answer;
-    answer.Record(head).Bytes(kEmpty, sizeof(kEmpty) - 1);
-    session.Send(14, 129, answer.Body().data(), answer.Body().size());
-    return true;
-  }
-  if (main == 14 && sub == 109) {
-    // Shares earn nothing here; the report is only acknowledged in the log.
-    engine::log("login: user %u reported a finished share", session.userId);
-    return true;
-  }
-  if (main == 201 && sub == 9) {
-    session.SendEmpty(201, 109);  // no task tips
-    return true;
-  }
-  if (main == 203 && sub == 2) {
-    CMD_GF_PropResHead none{};
-    session.SendRecord(203, 102, none);  // no props
+  if (AnswerTaskRequest(session, tasks_, main, sub, body, len,
+                        static_cast<std::int64_t>(std::time(nullptr)))) {
     return true;
   }
   if (main == 14 || main == 16 || main == 22 || main == 43 || (main == 203 && sub != 2)) {
-    // Tasks, bank, matches and shop are not offered by this server.
+    // Bank, matches and shop are not offered by this server.
     engine::log("login: user %u: (%d,%d) is not offered here, ignored", session.userId, main,
                 sub);
     return true;

@@ -1,7 +1,8 @@
 // The login service: account logon and guest registration through the store, the logon
 // answer with its extension items, the rejoin server of a user with a hand running, the
 // game type, kind, station and room lists, logon finish, the user's data, and the quiet
-// answers to the lobby's requests this server has nothing for (matches, tasks, props, bank).
+// answers to the lobby's requests: tasks and props from the task store, and quiet answers
+// to what this server has nothing for (matches, bank).
 //
 // Threads: the io_context thread only.
 #pragma once
@@ -14,6 +15,7 @@
 #include "server/net/CServerSession.h"
 #include "server/net/RoomCatalog.h"
 #include "server/store/CServerStore.h"
+#include "server/store/CTaskStore.h"
 
 namespace ddzserver {
 
@@ -56,6 +58,7 @@ class CLoginService {
   CServerStore& store_;
   const ServicesOptions& options_;
   std::vector<RoomInfo> rooms_;
+  CTaskStore tasks_;
   std::function<uint16_t(uint32_t)> runningHandRoom_;
   std::string host_ = "127.0.0.1";
   uint16_t port_ = 0;

@@ -25,6 +25,7 @@
 #include "server/net/ServicesOptions.h"
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
+#include "server/store/CTaskStore.h"
 
 namespace ddzserver {
 
@@ -72,6 +73,7 @@ class CRoomService {
   asio::io_context& Io() { return io_; }
   CServerStore& Store() { return store_; }
   CHandLedger& Ledger() { return ledger_; }
+  CTaskStore& Tasks() { return tasks_; }
   const ServicesOptions& Options() const { return options_; }
   CRoomTable* Table(uint16_t id) { return id < tables_.size() ? tables_[id].get() : nullptr; }
 
@@ -92,6 +94,7 @@ class CRoomService {
   const ServicesOptions& options_;
   CServerStore& store_;
   CHandLedger& ledger_;
+  CTaskStore tasks_{store_};
   std::chrono::steady_clock::time_point epoch_;
   std::map<uint32_t, RoomUser> users_;
   std::vector<std::unique_ptr<CRoomTable>> tables_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "server/net/CRoomService.h"
+#include "server/net/TaskMessages.h"
 
 namespace ddzserver {
 
@@ -280,7 +281,8 @@ void CRoomTable::Settle(const HandResult& result) {
     hand.chairs.push_back(chair);
   }
   std::vector<int64_t> gold;
-  const SettleOutcome outcome = room_.Ledger().settle(hand, &gold);
+  int64_t handId = 0;
+  const SettleOutcome outcome = room_.Ledger().settle(hand, &gold, &handId);
   if (outcome != SettleOutcome::Ok) {
     engine::log("room %u table %u: the hand could not be booked: %s", room_.Info().serverId, id_,
                 toString(outcome));
@@ -296,9 +298,24 @@ void CRoomTable::Settle(const HandResult& result) {
     }
     room_.BroadcastScore(user);
   }
+  MoveTasks(result, hand, handId);
   engine::log("room %u table %u: hand settled %lld %lld %lld", room_.Info().serverId, id_,
               static_cast<long long>(scores[0]), static_cast<long long>(scores[1]),
               static_cast<long long>(scores[2]));
+}
+
+void CRoomTable::MoveTasks(const HandResult& result, const HandSettlement& hand, int64_t handId) {
+  std::vector<HandFacts> facts;
+  for (const ChairResult& chair : hand.chairs) {
+    facts.push_back({chair.userId, chair.won, chair.chair == result.landlord,
+                     result.spring || result.unspring});
+  }
+  for (uint32_t userId : room_.Tasks().recordHand(handId, facts, hand.playedAt)) {
+    RoomUser* user = room_.User(userId);
+    if (user != nullptr && user->Connected()) {
+      SendTaskNotices(*user->session, room_.Tasks(), userId, hand.playedAt);
+    }
+  }
 }
 
 void CRoomTable::AfterHand() {

@@ -16,6 +16,7 @@
 #include "server/game/CLandlordTable.h"
 #include "server/game/ITableSink.h"
 #include "server/net/RoomUser.h"
+#include "server/store/StoreTypes.h"
 
 namespace ddzserver {
 
@@ -68,6 +69,8 @@ class CRoomTable : public ITableSink {
   void RobotStep();
   void TryStart();
   void Settle(const HandResult& result);
+  // Moves the players' tasks by the settled hand and tells those who fulfilled one.
+  void MoveTasks(const HandResult& result, const HandSettlement& hand, int64_t handId);
   void AfterHand();
 
   CRoomService& room_;

@@ -17,8 +17,9 @@ const std::string* find(const WebParams& params, const char* key) {
   return it == params.end() ? nullptr : &it->second;
 }
 
-// A decimal user id of at most 32 bits; 0 is no user.
-bool parseUserId(const std::string& text, std::uint32_t& out) {
+}  // namespace
+
+bool ParseWebUserId(const std::string& text, std::uint32_t& out) {
   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
@@ -26,6 +27,8 @@ bool parseUserId(const std::string& text, std::uint32_t& out) {
   out = static_cast<std::uint32_t>(value);
   return true;
 }
+
+namespace {
 
 // A small decimal number in [low, high].
 bool parseSmall(const std::string* text, int low, int high, int& out) {
@@ -58,8 +61,7 @@ bool parseHexBytes(const std::string& text, std::uint8_t* out, size_t count) {
 
 // The arrays of the configuration answer whose tables this server leaves empty.
 const char* const kEmptyConfigTables[] = {
-    "PropConfig",        "LotteryConfig",       "ShopConfig",
-    "FaceConfig",        "TaskConfig",          "LucklyWheelConfig",
+    "LotteryConfig",     "ShopConfig",          "FaceConfig",
     "TrafficConfig",     "RedeemChipsConfig",   "RedeemPrivligegConfig",
     "RedeemChargeCardConfig",
 };
@@ -77,8 +79,13 @@ std::string emptyList() {
 }  // namespace
 
 CWebActions::CWebActions(CServerStore& store, WebSettings settings)
-    : store_(store), hands_(store), bonus_(store, settings.bonus),
-      complaints_(store), settings_(std::move(settings)) {}
+    : store_(store),
+      hands_(store),
+      bonus_(store, settings.bonus),
+      phone_(store, settings.phoneCodes),
+      taskActions_(store),
+      complaints_(store),
+      settings_(std::move(settings)) {}
 
 void CWebActions::setLoginAddress(const std::string& hostPort) {
   std::lock_guard<std::mutex> lock(settingsMutex_);
@@ -102,7 +109,7 @@ std::string CWebActions::dropConnection(const WebParams& params) {
   }
   const std::string* user = find(params, "userID");
   std::uint32_t userId = 0;
-  if (!user || !parseUserId(*user, userId))
+  if (!user || !ParseWebUserId(*user, userId))
     return WebJson::error(web_error::kBadParameters, "userID is required");
   const int closed = hook(userId);
   engine::log("ddz-server web: test hook closed %d connection(s) of user %u", closed, userId);
@@ -129,7 +136,7 @@ std::string CWebActions::fixDeal(const WebParams& params) {
   const std::string* hands = find(params, "hands");
   const std::string* robots = find(params, "robots");
   const char* bad = nullptr;
-  if (!user || !parseUserId(*user, request.userId))
+  if (!user || !ParseWebUserId(*user, request.userId))
     bad = "userID is required";
   else if (!hands || !parseHexBytes(*hands, request.cards, sizeof(request.cards)))
     bad = "hands must be 54 card bytes as 108 hexadecimal digits";
@@ -165,7 +172,7 @@ CWebActions::Session CWebActions::checkSession(const WebParams& params) {
   const std::string* user = find(params, "userID");
   const std::string* session = find(params, "sessionID");
   std::uint32_t userId = 0;
-  if (!user || !session || !parseUserId(*user, userId)) {
+  if (!user || !session || !ParseWebUserId(*user, userId)) {
     s.error = web_error::kBadParameters;
     return s;
   }
@@ -181,6 +188,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
   if (action == "getconfig") return config();
   if (action == "testdropconnection") return dropConnection(params);
   if (action == "testsetdeal") return fixDeal(params);
+  if (std::optional<std::string> phone = phone_.answer(action, params, now)) return *phone;
 
   using Handler = std::function<std::string(const AccountRecord&)>;
   const std::map<std::string, Handler> userActions = {
@@ -227,6 +235,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
          return WebJson().member("ErrorCode", web_error::kOk).member("Data", a.credit).finish();
        }},
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
+      {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
       {"setrecordcheatcom", [&](const AccountRecord& a) { return complain(a, params, now); }},
   };
   auto it = userActions.find(action);
@@ -297,6 +306,7 @@ std::string CWebActions::config() {
     w.StartArray();
     w.EndArray();
   }
+  taskActions_.writeConfig(json);
   auto& rooms = json.open("RoomDescription");
   rooms.StartArray();
   for (const RoomDescription& r : settings_.rooms) {

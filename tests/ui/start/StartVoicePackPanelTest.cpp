@@ -1,7 +1,8 @@
 // How the voice-pack confirmation looks while it asks and while a pack downloads: its
 // question fits its box line by line, the progress text is the language table's and
 // stands inside the panel clear of the frame, and it goes with the panel.
-#include <regex>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "StartSceneFixture.h"
@@ -56,8 +57,13 @@ TEST_F(StartVoicePackPanel, QuestionAndProgressFitThePanelAndLeaveWithIt) {
   // The download runs on its own thread and may already have moved on: any value in the
   // label's number format (" %6.1f%%") is right here.
   const std::string shown = progress->getText();
-  EXPECT_TRUE(std::regex_match(shown, std::regex(loading + R"( [ 0-9]{3}[0-9]\.[0-9]%)")))
-      << shown;
+  ASSERT_EQ(shown.size(), loading.size() + 8) << shown;
+  EXPECT_EQ(shown.compare(0, loading.size(), loading), 0) << shown;
+  const std::string number = shown.substr(loading.size() + 1, 6);
+  char formatted[16] = {};
+  std::snprintf(formatted, sizeof formatted, "%6.1f", std::atof(number.c_str()));
+  EXPECT_EQ(number, formatted) << shown;
+  EXPECT_EQ(shown.back(), '%') << shown;
   EXPECT_TRUE(progress->isShownInTree());
   EXPECT_TRUE(Screenshot("voice_pack_download.png"));
 

@@ -312,12 +312,13 @@ TEST_F(LandlordTableTest, TrusteeIsEchoedAndPlaysQuickly) {
 }
 
 // The restore of every status: 23/100 with the status, then the scene of that status with
-// only the chair's own cards (and the landlord's once shown).
+// only the chair's own cards (and the landlord's once shown); during the play also the
+// played-cards summary (17/112).
 TEST_F(LandlordTableTest, RestoreOfEveryStatus) {
   const auto restore = [&](uint16_t chair) {
     sink_.sent.clear();
     table_.SendRestore(chair);
-    EXPECT_EQ(sink_.sent.size(), 2u);
+    EXPECT_EQ(sink_.sent.size(), table_.State().status == STATUS_PLAYING ? 3u : 2u);
     EXPECT_EQ(sink_.To(chair, 100, 23).at(0).body.at(0), table_.State().status);
     return sink_.To(chair, 101, 23).at(0);
   };
@@ -371,6 +372,15 @@ TEST_F(LandlordTableTest, RestoreOfEveryStatus) {
   EXPECT_EQ(std::memcmp(pl.bCardData[land], s.hands[land], 19), 0);  // shown cards
   EXPECT_EQ(pl.bCardData[(farmer + 1) % 3 == land ? (land + 1) % 3 : (farmer + 1) % 3][0], 0);
   EXPECT_EQ(pl.bCardCount[land], 19);
+  // The summary: the landlord's played card and the bottom cards the landlord still holds,
+  // each counted once by its value nibble.
+  auto river = sink_.To(farmer, 112).at(0).As<CMD_S_CardRiver>();
+  uint8_t want[15] = {};
+  ++want[(s.played[0] & 0x0F) - 1];
+  for (uint8_t card : s.bottom) {
+    if (card != s.played[0]) ++want[(card & 0x0F) - 1];
+  }
+  EXPECT_EQ(std::memcmp(river.bCount, want, sizeof(want)), 0);
 
   // Settled: the free scene with the base score.
   table_.SetRobot(0, true);

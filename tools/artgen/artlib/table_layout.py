@@ -6,6 +6,7 @@ previous player (left). Widgets of the table extras (chat, recorder, gold box, .
 present but hidden so the scene finds them.
 """
 from . import table_chat
+from . import table_recorder
 
 # Where each seat's things sit: head, name, played cards, marks.
 HEAD = {0: (45, 265), 1: (755, 380), 2: (45, 380)}
@@ -211,7 +212,6 @@ def extras_hidden():
     """Widgets of the table extras; the classic scene keeps them hidden and inert."""
     return [
         *table_chat.chat_widgets(button),
-        button("btn_cardrec", "blue", (764, 400), "记牌", visible=False, size=(64, 34)),
         panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
         panel("panel_randomtask", (400, 300), visible=False),
         # The announcement line: the text starts at the right edge and scrolls out left.
@@ -221,8 +221,7 @@ def extras_hidden():
               ]),
         table_chat.detail_panel(),
         panel("Panel_goldbox", (0, 0), (800, 480), visible=False),
-        panel("Panel_Privilege", (0, 0), (800, 480), visible=False),
-    ]
+    ] + table_recorder.recorder_widgets()
 
 
 def game_layout():
