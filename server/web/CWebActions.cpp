@@ -263,8 +263,8 @@ std::string CWebActions::complain(const AccountRecord& account, const WebParams&
   auto accused = list ? CComplaintBook::ParseAccused(*list) : std::nullopt;
   std::uint32_t serverId = 0;
   std::uint32_t clientTime = 0;
-  if (!accused || !server || !parseUserId(*server, serverId) || !time ||
-      !parseUserId(*time, clientTime)) {
+  if (!accused || !server || !ParseWebUserId(*server, serverId) || !time ||
+      !ParseWebUserId(*time, clientTime)) {
     engine::log("ddz-server web: complaint of user %u with bad parameters", account.userId);
     return WebJson::error(web_error::kBadParameters, "sameTableUser, serverID and clientTime are required");
   }

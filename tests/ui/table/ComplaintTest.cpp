@@ -39,12 +39,12 @@ TEST_P(ComplaintTest, AConfirmedComplaintIsStoredOnTheServer) {
   ASSERT_NE(Part("BtnComplain"), nullptr);
   ASSERT_TRUE(RunUntil([&] { return Part("BtnComplain")->isVisible(); }, 30))
       << "the complaint button comes with the hand";
-  driver.tap("BtnComplain");
+  driver.tap("BtnComplain", Table()->complaint());
   ASSERT_TRUE(Part("BasePanel")->isVisible());
-  driver.tap("No");
+  driver.tap("No", Table()->complaint());
   EXPECT_FALSE(Part("BasePanel")->isVisible());
-  driver.tap("BtnComplain");
-  driver.tap("Yes");
+  driver.tap("BtnComplain", Table()->complaint());
+  driver.tap("Yes", Table()->complaint());  // the recorder offer has a "Yes" too
   EXPECT_FALSE(Part("BtnComplain")->isVisible()) << "one complaint per hand";
   const std::string stored = CGlobal::getInstance()->GetText("GAS_ComplainResultSucess");
   ASSERT_TRUE(RunUntil([&] { return ToastText() == stored; }, 10)) << ToastText();
