@@ -26,7 +26,7 @@
 #include "game/HandRules.h"
 #include "game/IHandTimers.h"
 #include "game/TableConnectionWatch.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 #include "game/TableStage.h"
 #include "game/extras/TableCardRecorder.h"
 #include "game/UIPoker.h"

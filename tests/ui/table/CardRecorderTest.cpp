@@ -69,7 +69,7 @@ TEST_F(CardRecorder, AnotherPlayersThreeFivesLeaveOneBlackFiveAndTheDelayedEndRe
   ASSERT_NE(five, nullptr);
   EXPECT_EQ(five->getText(), "1");
   EXPECT_FALSE(Red(*five));
-  Screenshot("card_recorder_after_three_fives");
+  Screenshot("card_recorder_after_three_fives.png");
 
   // The own play is no news to the own recorder; the big joker of another empties its rank.
   ArrivePlay(0, 1, {0x0D});

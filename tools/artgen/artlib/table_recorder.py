@@ -9,7 +9,7 @@ RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "小"
 CELL = 30
 STRIP = (CELL * len(RANKS) + 20, 58)
 # Under the top bar, between the opponents' heads.
-STRIP_AT = (400, 424)
+STRIP_AT = (400, 406)  # under the top bar, clear of the bottom-card slots
 HEADER_Y = 16   # from the top of the strip, in pixels
 COUNT_Y = 16    # from the bottom of the strip, in design points
 BG = "game/record/cardrecord_bg.png"
@@ -72,9 +72,9 @@ def recorder_widgets():
         ]),
     ]
     return [
-        button("btn_cardrec", "blue", (764, 400), "记牌", visible=False, size=(64, 34)),
+        button("btn_cardrec", "blue", (764, 292), "记牌", visible=False, size=(64, 34)),
         image("privilegeTips", TIP, (600, 400), (240, 34), visible=False, zOrder=8),
-        image("cardrecbg", CLOCK_BG, (819, 400), (110, 30), visible=False, children=[
+        image("cardrecbg", CLOCK_BG, (819, 292), (110, 30), visible=False, children=[
             label("label_cardrec", "", (55, 15), size=16),
         ]),
         panel("Panel_Privilege", (0, 0), (800, 480), visible=False, zOrder=12,
