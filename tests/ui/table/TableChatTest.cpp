@@ -216,6 +216,19 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   StepGameTime(3.0f);
   EXPECT_FALSE(Bubble(seat)->isVisible());
 
+  // The chat button opens the panel on its emotions; a touch on the table beside it
+  // closes it, and the buttons under the card area take touches again.
+  ASSERT_TRUE(driver.tap("btnchat"));
+  EXPECT_TRUE(Shown("img_chat_bg"));
+  EXPECT_TRUE(Shown("sv_chat1"));
+  EXPECT_FALSE(Shown("sv_chat2"));
+  ASSERT_TRUE(driver.tap("btn_changechat2"));
+  EXPECT_TRUE(Shown("sv_chat2"));
+  EXPECT_FALSE(Shown("sv_chat1"));
+  StepGameTime(0.3f);
+  driver.tapAt({100, 100});
+  EXPECT_FALSE(Shown("img_chat_bg"));
+
   // The scene's texts: exactly 128 bytes go out, 129 do not (the input is cleared).
   Table()->chat()->open();
   EXPECT_TRUE(Shown("img_chat_bg"));
