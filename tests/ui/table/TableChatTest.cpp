@@ -212,8 +212,10 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   ASSERT_NE(emotion, nullptr);
   EXPECT_EQ(emotion->getArmatureName(), "cuizu");
   EXPECT_FALSE(Shows(Bubble(seat), "img_chatbg"));
+  StepGameTime(0.4f);
+  if (GetParam() == CLandlordGame::kKindClassic) Screenshot("table_chat_emotion.png");
   // The bubble pops, holds and hides by itself.
-  StepGameTime(3.0f);
+  StepGameTime(2.6f);
   EXPECT_FALSE(Bubble(seat)->isVisible());
 
   // The chat button opens the panel on its emotions; a touch on the table beside it
@@ -229,7 +231,8 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   driver.tapAt({100, 100});
   EXPECT_FALSE(Shown("img_chat_bg"));
 
-  // The scene's texts: exactly 128 bytes go out, 129 do not (the input is cleared).
+  // The scene's texts: exactly 128 bytes go out, 129 do not (the input is cleared), and
+  // sensitive words are masked before they leave.
   Table()->chat()->open();
   EXPECT_TRUE(Shown("img_chat_bg"));
   EXPECT_TRUE(Shown("sv_chat1"));
@@ -237,6 +240,7 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   if (GetParam() == CLandlordGame::kKindClassic) Screenshot("table_chat_panel.png");
   const std::string longest(128, 'x');
   TypeAndSend(longest);
+  TypeAndSend("加微信123");  // a sensitive word leaves masked
   TypeAndSend(std::string(129, 'y'));
   auto input = engine::ui::findWidgetAs<engine::ui::TextField>(Table()->widget("img_chat_bg"), "chatInput");
   EXPECT_EQ(input->getText(), "");
@@ -250,7 +254,7 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   for (const std::string& t : partner_.Texts()) {
     if (t != "hello there") said.push_back(t);
   }
-  EXPECT_THAT(said, ::testing::ElementsAre(longest));
+  EXPECT_THAT(said, ::testing::ElementsAre(longest, "***123"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, TableChatTest,
