@@ -168,10 +168,11 @@ def top_bar():
                   label("imgnum_portion", "1", (80, 16), 20, GOLD_TEXT),
               ]),
         # The own credit, with a button that says what it is for.
-        image("img_scorebg", "game/table/score_plate.png", (650, 414), (110, 26), zOrder=4,
+        # (Right of the card recorder's strip, left of the right seat's head.)
+        image("img_scorebg", "game/table/score_plate.png", (674, 414), (70, 26), zOrder=4,
               children=[
-                  label("lab_score", "0", (50, 13), 16, GOLD_TEXT),
-                  button("btnScore", "blue", (97, 13), "?", visible=True, size=(22, 22)),
+                  label("lab_score", "0", (27, 13), 15, GOLD_TEXT),
+                  button("btnScore", "blue", (58, 13), "?", visible=True, size=(20, 20)),
               ]),
         image("imgTips", "game/table/tips_bg.png", (400, 240), (240, 40), visible=False,
               zOrder=12, anchor=[1, 0.5], children=[label("text", "", (120, 20), 15, CREAM)]),

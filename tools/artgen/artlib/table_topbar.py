@@ -5,8 +5,8 @@ from .cards import GOLD
 
 
 def score_plate():
-    """game/table/score_plate.png: a dark plate with a gold rim, 110 x 26."""
-    w, h = 110, 26
+    """game/table/score_plate.png: a dark plate with a gold rim, 70 x 26."""
+    w, h = 70, 26
     body = apply_mask(vgradient(w, h, (70, 26, 20), (40, 14, 10)), rounded_mask(w, h, 12))
     c = Canvas(w, h)
     c.d.rounded_rectangle(c.box(0, 0, w, h), radius=c.s(12), outline=GOLD + (255,), width=c.s(2))
