@@ -127,15 +127,25 @@ bool HelpLayer::build() {
 
 void HelpLayer::AddNode(engine::Node* node) {
   if (node == nullptr || nodes_.size() >= kMaxNodes) return;
-  nodes_.push_back(node);
+  nodes_.push_back(node->weak_from_this());
   swept_.push_back(false);
 }
 
 void HelpLayer::RemoveNode(engine::Node* node) {
-  auto it = std::find(nodes_.begin(), nodes_.end(), node);
-  if (it == nodes_.end()) return;
-  swept_.erase(swept_.begin() + (it - nodes_.begin()));
-  nodes_.erase(it);
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i].lock().get() != node) continue;
+    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
+    swept_.erase(swept_.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+std::vector<engine::Node*> HelpLayer::nodes() const {
+  std::vector<engine::Node*> live;
+  for (const auto& weak : nodes_) {
+    if (auto node = weak.lock()) live.push_back(node.get());
+  }
+  return live;
 }
 
 void HelpLayer::ClearNode() {
@@ -146,7 +156,8 @@ void HelpLayer::ClearNode() {
 void HelpLayer::measure(Vec2& centre, Rect& box) const {
   Vec2 sum;
   bool first = true;
-  for (engine::Node* node : nodes_) {
+  const std::vector<engine::Node*> live = nodes();
+  for (engine::Node* node : live) {
     Rect own = node->getWorldBoundingBox();
     if (node->getTag() == kShiftedTag) own.origin.x += 200.0f;
     // Into the overlay's own space (the scene's, unless the overlay was moved).
@@ -158,12 +169,12 @@ void HelpLayer::measure(Vec2& centre, Rect& box) const {
     box = first ? local : box.unionWithRect(local);
     first = false;
   }
-  const float n = static_cast<float>(nodes_.size());
+  const float n = static_cast<float>(std::max<size_t>(live.size(), 1));
   centre = Vec2(sum.x / n, sum.y / n);
 }
 
 void HelpLayer::ShowHelp(int mode, int step, int tip) {
-  if (nodes_.empty()) return;
+  if (nodes().empty()) return;
   for (const auto& part : {std::static_pointer_cast<engine::Node>(cover_),
                            std::static_pointer_cast<engine::Node>(finger_),
                            std::static_pointer_cast<engine::Node>(frame_),
@@ -251,7 +262,9 @@ void HelpLayer::onTouchMoved(const engine::ui::Touch& touch) {
   if (step_ == kNoStep || mode_ == kTap) return;
   const Vec2 at = toNodeSpace(touch.location);
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    const Rect own = nodes_[i]->getWorldBoundingBox();
+    const auto node = nodes_[i].lock();
+    if (!node) continue;
+    const Rect own = node->getWorldBoundingBox();
     const Rect local = Rect::fromCorners(toNodeSpace(own.origin),
                                          toNodeSpace(Vec2(own.getMaxX(), own.getMaxY())));
     if (local.containsPoint(at)) swept_[i] = true;
@@ -264,7 +277,10 @@ void HelpLayer::onTouchEnded(const engine::ui::Touch& touch) {
     if (frame_->getWorldBoundingBox().containsPoint(touch.location)) answer();
     return;
   }
-  const bool all = std::all_of(swept_.begin(), swept_.end(), [](bool s) { return s; });
+  bool all = true;  // over the nodes that still exist
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (!swept_[i] && !nodes_[i].expired()) all = false;
+  }
   std::fill(swept_.begin(), swept_.end(), false);
   if (all) answer();
 }

@@ -38,11 +38,13 @@ class HelpLayer : public ModalLayer, public CNotifyMonitor {
 
   void Notify(CNotification*) override {}
 
-  // The nodes to frame. Null nodes and nodes past the 64th are ignored.
+  // The nodes to frame. Null nodes and nodes past the 64th are ignored. The overlay does
+  // not keep them alive: a node removed meanwhile (a card played) is left out.
   void AddNode(engine::Node* node);
   void RemoveNode(engine::Node* node);
   void ClearNode();
-  const std::vector<engine::Node*>& nodes() const { return nodes_; }
+  // The highlighted nodes that still exist.
+  std::vector<engine::Node*> nodes() const;
 
   // Shows the step (nothing without a highlighted node).
   void ShowHelp(int mode, int step, int tip);
@@ -67,7 +69,7 @@ class HelpLayer : public ModalLayer, public CNotifyMonitor {
   void animate(const engine::Vec2& centre);
   void answer();
 
-  std::vector<engine::Node*> nodes_;
+  std::vector<std::weak_ptr<engine::Node>> nodes_;
   std::vector<bool> swept_;
   int step_ = kNoStep;
   int mode_ = kTap;

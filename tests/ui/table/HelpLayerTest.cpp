@@ -111,6 +111,20 @@ TEST_F(HelpLayerTest, AHiddenOverlayLetsEveryTouchThrough) {
   EXPECT_EQ(counter_->posted, 0);
 }
 
+TEST_F(HelpLayerTest, ANodeGoneBeforeTheStepIsLeftOut) {
+  auto card = engine::Node::create();  // a card played before the step shows
+  card->setContentSize(engine::Size{60, 80});
+  overlay_->AddNode(card.get());
+  overlay_->AddNode(target_node_.get());
+  card.reset();
+  overlay_->ShowHelp(HelpLayer::kTap, EN_NOTIFY_GUIDE_4197, 0);
+  driver_.step(0);
+  EXPECT_NEAR(overlay_->frameBox().origin.x, 350, 0.5);
+  EXPECT_NEAR(overlay_->frameBox().size.width, 40, 0.5);
+  driver_.tapAt(Vec2(370, 235));
+  EXPECT_EQ(counter_->posted, 1);
+}
+
 TEST_F(HelpLayerTest, NothingShowsWithoutAHighlightedNode) {
   overlay_->HideHelp();
   overlay_->ShowHelp(HelpLayer::kTap, EN_NOTIFY_GUIDE_4197, 0);
