@@ -104,6 +104,7 @@ void GameScene::buildLayout() {
   controller_ = std::make_unique<HandController>(*stage_, *this, *rules_, guideMode_);
   stage_->readFrom(controller_.get());
   stage_->build();
+  recorder_ = std::make_unique<TableCardRecorder>(*stage_, *this, guideMode_);
 }
 
 void GameScene::onEnter() {
@@ -126,6 +127,7 @@ void GameScene::wireWidgets() {
   actions.trustee = [hand](bool on) { hand->onTrusteeButton(on); };
   actions.smartSelect = [hand] { hand->onSmartSelect(); };
   stage_->wireWidgets(actions);
+  recorder_->wireWidgets();
   if (Widget* root = stage_->root()) {
     announcement_.attach(engine::ui::findWidget(root, "panel_hourse"),
                          std::dynamic_pointer_cast<engine::ui::Text>(
@@ -148,6 +150,7 @@ void GameScene::onEnterTransitionDidFinish() {
     requestBonusStatus();
   }
   cleanUp();
+  recorder_->reset();
   setKeypadEnabled(true);
   if (guideMode_) {
     guide_ = std::make_unique<DDZ_Server>();
@@ -240,6 +243,7 @@ void GameScene::delayedEnd() {
   unschedule("delayedEnd");
   TableResultView(*stage_, guideMode_).clearAfterResult();
   endShown_ = true;
+  recorder_->reset();
   requestBonusStatus();
   // The finished hand's multiple leaves with its cards; the empty table shows 1.
   CLandlordGame::Game()->GetGameTable().m_wMultiple = 1;

@@ -26,8 +26,9 @@
 #include "game/HandRules.h"
 #include "game/IHandTimers.h"
 #include "game/TableConnectionWatch.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 #include "game/TableStage.h"
+#include "game/extras/TableCardRecorder.h"
 #include "game/UIPoker.h"
 #include "dialogs/CLobbyBroadcast.h"
 
@@ -97,6 +98,11 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   bool guideMode() const { return guideMode_; }
   DDZ_Server* guide() const { return guide_.get(); }
 
+ public:
+  TableCardRecorder* recorder() const { return recorder_.get(); }
+
+ protected:
+
  private:
   void listen(bool on);
   void wireWidgets();
@@ -129,6 +135,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableStage> stage_;
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
+  std::unique_ptr<TableCardRecorder> recorder_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

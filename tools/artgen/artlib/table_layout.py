@@ -5,6 +5,7 @@ indexed by view seat: 0 the local player (bottom), 1 the next player (right), 2 
 previous player (left). Widgets of the table extras (chat, recorder, gold box, ...) are
 present but hidden so the scene finds them.
 """
+from . import table_recorder
 
 # Where each seat's things sit: head, name, played cards, marks.
 HEAD = {0: (45, 265), 1: (755, 380), 2: (45, 380)}
@@ -211,7 +212,6 @@ def extras_hidden():
     return [
         button("btnchat", "blue", (760, 120), "聊天", visible=False, size=(64, 34)),
         panel("img_chat_bg", (520, 120), (260, 200), visible=False),
-        button("btn_cardrec", "blue", (764, 400), "记牌", visible=False, size=(64, 34)),
         panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
         panel("panel_randomtask", (400, 300), visible=False),
         # The announcement line: the text starts at the right edge and scrolls out left.
@@ -221,8 +221,7 @@ def extras_hidden():
               ]),
         panel("panel_detail", (0, 0), (800, 480), visible=False),
         panel("Panel_goldbox", (0, 0), (800, 480), visible=False),
-        panel("Panel_Privilege", (0, 0), (800, 480), visible=False),
-    ]
+    ] + table_recorder.recorder_widgets()
 
 
 def game_layout():
