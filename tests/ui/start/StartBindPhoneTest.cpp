@@ -44,8 +44,21 @@ class StartBindPhone : public StartSceneTest {
     LaunchStartScene();
     ASSERT_TRUE(RunUntil([] { return SettledOn<CLobbyScene>(); })) << ToastText();
     ASSERT_TRUE(RunUntil([] { return Dialog(dialog::kTagLoadingLayer) == nullptr; }));
-    // A new account's daily bonus arrives as a toast of its own.
-    ASSERT_TRUE(RunUntil([] { return !ToastText().empty(); })) << "no login bonus";
+    // Past the lobby's greetings: a toast asked for while one is up is dropped.
+    RunUntil([] { return false; }, 2.0);
+    DropToast();
+  }
+  // The lobby of a new account greets it with toasts of its own (the daily bonus, the
+  // newcomer's gift) at times of their own; these tests look only at the dialog's texts.
+  void AfterStep() override {
+    static const char* const kDialogTexts[] = {
+        "MYS_BindPhoneSuccess", "REL_PhoneNumberError", "REL_OverFrequency",
+        "REL_SMSInterfaceError", "REL_SMSVerifyFailed",  "REL_SMSCodeExpired",
+        "REL_AlreadyRegistered", "REL_BindPhoneFailure", "REL_PasswordCheck"};
+    const std::string toast = ToastText();
+    if (toast.empty()) return;
+    for (const char* key : kDialogTexts)
+      if (toast == Text(key)) return;
     DropToast();
   }
   CBindPhoneLayer* OpenDialog() {
@@ -92,6 +105,7 @@ class StartBindPhone : public StartSceneTest {
   void AskCode(CBindPhoneLayer* dialog) {
     ASSERT_TRUE(driver_.tap("btngetpin", dialog));
     ASSERT_TRUE(RunUntil([&] {
+      AfterStep();
       return !ToastText().empty() || driver_.find("lab_time", dialog)->isShownInTree();
     }));
   }
@@ -99,7 +113,10 @@ class StartBindPhone : public StartSceneTest {
   std::string Bind(CBindPhoneLayer* dialog) {
     DropToast();
     EXPECT_TRUE(driver_.tap("btnbind", dialog));
-    EXPECT_TRUE(RunUntil([] { return !ToastText().empty(); }));
+    EXPECT_TRUE(RunUntil([this] {
+      AfterStep();
+      return !ToastText().empty();
+    }));
     const std::string text = ToastText();
     DropToast();
     return text;
