@@ -1,13 +1,18 @@
-#include "dialogs/BindPhoneAttach.h"
+#include "lobby/BindPhoneAttach.h"
 
-#include "engine/gfx/SceneNode.h"
-#include "dialogs/CUnavailableLayer.h"
 #include "dialogs/DialogTags.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/SceneNode.h"
+#include "lobby/CBindPhoneLayer.h"
 
 void AppendBindPhoneLayer(engine::Node* parent) {
   if (!parent) parent = engine::SceneNode::getRunning().get();
-  if (!parent || parent->getChildByTag(dialog::kTagBindPhoneLayer)) return;
-  if (auto layer = CUnavailableLayer::create("CBindPhoneLayer")) {
+  if (!parent) {
+    engine::log("AppendBindPhoneLayer: no parent and no running scene");
+    return;
+  }
+  if (parent->getChildByTag(dialog::kTagBindPhoneLayer)) return;
+  if (auto layer = CBindPhoneLayer::create()) {
     parent->addChild(layer, dialog::kZDialog, dialog::kTagBindPhoneLayer);
   }
 }
