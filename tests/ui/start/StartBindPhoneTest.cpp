@@ -17,6 +17,7 @@
 #include "engine/gfx/FadeTransition.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "game/GameScene.h"
 #include "lobby/BindPhoneAttach.h"
 #include "lobby/CBindPhoneLayer.h"
 #include "lobby/CLobbyScene.h"
@@ -43,6 +44,14 @@ class StartBindPhone : public StartSceneTest {
     StartClient(device);
     LaunchStartScene();
     ASSERT_TRUE(RunUntil([] { return SettledOn<CLobbyScene>(); })) << ToastText();
+    // A new guest is taken to the novice guide; it declines with the back key.
+    RunUntil([] {
+      return SettledOn<GameScene>() || CGameConfig::getInstance()->getGuideState() == 0;
+    }, 10.0);
+    if (SettledOn<GameScene>()) {
+      driver_.pressBack();
+      ASSERT_TRUE(RunUntil([] { return SettledOn<CLobbyScene>(); }));
+    }
     ASSERT_TRUE(RunUntil([] { return Dialog(dialog::kTagLoadingLayer) == nullptr; }));
     // Past the lobby's greetings: a toast asked for while one is up is dropped.
     RunUntil([] { return false; }, 2.0);
