@@ -31,10 +31,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchDispatcher.h"
 #include "engine/ui/Widget.h"
-#include "game/CLzPlayDecider.h"
 #include "game/LazaScene.h"
 #include "lobby/ClientRuntime.h"
 #include "logic/CGameLogic.h"
+#include "table/CLzPlayDecider.h"
 #include "web/CHTTPRequest.h"
 #include "web/data/CGameConfig.h"
 
@@ -139,9 +139,9 @@ LzCards PlaneReading() {
   const CGameLogiclz& rules = CLandlordGame::Game()->GetGameLogiclz();
   const CLzPlayDecider decider(rules);
   const LzCards held = LzCards::of(kOwnLastPlay.data(), static_cast<int>(kOwnLastPlay.size()));
-  for (LzCards reading : decider.Decide(held, LzCards{}, LzCards{}).readings) {
+  for (LzCards reading : decider.Decide(held, held, LzCards{}, LzCards{}).readings) {
     if (decider.SpecificType(reading, held) != LCT_ThreeLine) continue;
-    if (decider.CheckSpecificCard(reading, held, LzCards{}, LzCards{})) return reading;
+    if (decider.CheckSpecificCard(reading, held, held, LzCards{}, LzCards{})) return reading;
   }
   return LzCards{};
 }
@@ -161,6 +161,8 @@ void ArriveLastPlayAndSettlement() {
   std::memset(t.m_bTurnReplaceCard, 0, sizeof(t.m_bTurnReplaceCard));
   std::copy(reading.cards.begin(), reading.cards.begin() + reading.count, t.m_bTurnReplaceCard);
   t.m_bTurnCardType = CGameLogic::Logic()->GetNomalCardType(t.m_bTurnReplaceCard, n);
+  t.m_bTurnPlayType = CPlayRules(/*wildcardGame=*/true, t.m_bLzCard)
+                          .PlayType(t.m_bTurnCardData, t.m_bTurnReplaceCard, n);
   Post(EN_NOTIFY_OUT_CARD);
 
   CLandlordGame* game = CLandlordGame::Game();

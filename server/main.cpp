@@ -43,6 +43,8 @@ struct Options {
   std::string upgradeUrl;
   int upgradeWay = 0;  // 0: the device host downloads the package, 1: a browser opens
   bool help = false;
+  int codeLifetimeS = 300;  // a phone code expires after this
+  int codeIntervalS = 60;   // between two code requests of one number
   // Limits of the TCP services (see kUsage); -1: not given.
   int maxConnections = -1;
   int maxPerAddress = 64;
@@ -62,6 +64,7 @@ const char kUsage[] =
     "                  [--ready-timeout-ms N] [--tables-per-room N]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
+    "                  [--code-lifetime-s N] [--code-interval-s N]\n"
     "                  [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
     "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
@@ -72,7 +75,10 @@ const char kUsage[] =
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
     "                connections, testsetdeal?userID=N&hands=H&wildcard=R&first=C\n"
     "                [&robots=bombs] fixes the next deal at that user's table\n"
+    "                testlastpin?mobile=N answers the last unused phone code of N\n"
     "                (tests only; refused unless bound to loopback)\n"
+    "  --code-lifetime-s: a phone code expires after this (default 300); --code-interval-s:\n"
+    "                the least time between two code requests of one number (default 60)\n"
     "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
     "                so no upgrade is offered); --upgrade-url: the address it gives;\n"
     "                --upgrade-way: how the client is told to upgrade\n"
@@ -138,6 +144,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--seed") ok = parseNumber(value, 0, 0xFFFFFFFFLL, o.seed);
     else if (name == "--ready-timeout-ms") ok = parseInt(value, 0, 3600000, o.readyTimeoutMs);
     else if (name == "--tables-per-room") ok = parseInt(value, 1, 1000, o.tablesPerRoom);
+    else if (name == "--code-lifetime-s") ok = parseInt(value, 1, 86400, o.codeLifetimeS);
+    else if (name == "--code-interval-s") ok = parseInt(value, 0, 86400, o.codeIntervalS);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
     else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
     else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
@@ -249,6 +257,8 @@ int main(int argc, char** argv) {
   webSettings.latestVersion = o.latestVersion;
   webSettings.upgradeUrl = o.upgradeUrl;
   webSettings.upgradeWay = o.upgradeWay;
+  webSettings.phoneCodes.lifetimeSeconds = o.codeLifetimeS;
+  webSettings.phoneCodes.intervalSeconds = o.codeIntervalS;
   for (const ddzserver::RoomInfo& room : ddzserver::DefaultRooms()) {
     webSettings.rooms.push_back({room.serverId, room.name, ""});
   }
@@ -311,6 +321,7 @@ int main(int argc, char** argv) {
         return std::string("the server is busy");
       return std::string();
     });
+    actions.phoneAccounts().setTestHookEnabled(true);
     engine::log("ddz-server: test hooks are on");
   }
   auto work = asio::make_work_guard(io);

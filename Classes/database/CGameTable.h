@@ -12,6 +12,7 @@
 
 #include "protocol/records/LandlordRecords.h"
 #include "protocol/records/WildcardRecords.h"
+#include "table/CallState.h"  // the per-chair codes of m_bCallState
 
 // A new record is all zero ("cleared"); the model runs initData() once at creation.
 struct CGameTable {
@@ -32,6 +33,9 @@ struct CGameTable {
   uint16_t m_vwPlayingCardsCount[kChairs] = {};  // cards left in each hand
   uint16_t m_wDealCount = 0;                     // cards dealt to each player this hand
   uint8_t m_bTurnCardType = 0;                   // CardType (classic) or LzCardType code (wildcard)
+  // The turn's play as the table's play check reads it (the wildcard game tells soft and
+  // wildcard bombs apart); worked out once when the play arrives, read by the scenes.
+  uint8_t m_bTurnPlayType = 0;
   uint8_t m_bTurnCardCount = 0;                  // 0: the next player leads
   uint8_t m_bTurnCardData[kMaxHandCards] = {};   // the cards to beat, as received
   uint8_t m_bTurnReplaceCard[kMaxHandCards] = {};  // wildcard game: wildcards replaced
@@ -52,13 +56,4 @@ struct CGameTable {
   CMD_C_UserTrustee m_Trustee = {};       // classic: last trustee change (chair, flag)
   CMD_LZ_C_UserTrustee m_LzTrustee = {};  // wildcard: the same
   CMD_S_UserOffline m_Offline = {};       // last connection-state change (chair, flag)
-};
-
-// Call states.
-enum : uint8_t {
-  CALL_NONE = 0,
-  CALL_CALLED = 1,
-  CALL_REFUSED = 2,
-  CALL_GRABBED = 3,
-  CALL_NOT_GRABBED = 4,
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "logic/CGameLogic.h"
 #include "protocol/records/LandlordRecords.h"
+#include "table/CPlayRules.h"
 
 const uint8_t DDZ_Server::kGuideHands[3][17] = {
     {0x3B, 0x1D, 0x05, 0x03, 0x16, 0x22, 0x08, 0x2C, 0x29, 0x2A, 0x13, 0x23, 0x33, 0x0D, 0x17, 0x2D,
@@ -26,6 +27,7 @@ constexpr uint8_t kDealCount = 17;
 
 void ClearTurn(CGameTable& table) {
   table.m_bTurnCardType = 0;
+  table.m_bTurnPlayType = 0;
   table.m_bTurnCardCount = 0;
   std::memset(table.m_bTurnCardData, 0, sizeof(table.m_bTurnCardData));
 }
@@ -181,6 +183,7 @@ void DDZ_Server::OutCard(const uint8_t* cards, uint8_t n) {
   std::memcpy(table.m_bTurnCardData, cards, n);
   table.m_wLastOutUser = player;
   table.m_bTurnCardType = m_pGameLogic->GetCardType(cards, n);
+  table.m_bTurnPlayType = CPlayRules().PlayType(cards, cards, n);
   table.m_wLastPlayer = player;
   if (table.m_bTurnCardType == CT_Missile) {
     table.m_bTurnCardCount = 0;  // nothing beats it: the same chair leads again

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/LzReadingFaces.h"
-#include "game/LzTableRules.h"
+#include "table/LzTableRules.h"
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;

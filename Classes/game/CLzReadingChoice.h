@@ -17,7 +17,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/UIPoker.h"
 
 class CLzReadingChoice {

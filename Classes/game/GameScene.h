@@ -26,9 +26,13 @@
 #include "game/HandRules.h"
 #include "game/IHandTimers.h"
 #include "game/TableConnectionWatch.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 #include "game/TableStage.h"
+#include "game/extras/TableCardRecorder.h"
 #include "game/UIPoker.h"
+#include "game/extras/ComplainLayer.h"
+#include "game/extras/PlayerDetails.h"
+#include "game/extras/TableChat.h"
 #include "dialogs/CLobbyBroadcast.h"
 
 class DDZ_Server;
@@ -63,6 +67,9 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   int hintIndex() const { return controller_->hintIndex(); }
   const std::vector<TableRules::PlayRecord>& history() const { return controller_->history(); }
   engine::ui::Widget* widget(const std::string& name) const { return stage_->widget(name); }
+  TableChat* chat() const { return chat_.get(); }
+  PlayerDetails* details() const { return details_.get(); }
+  ComplainLayer* complaint() const { return complaint_.get(); }
   // Seconds for the connection watch (tests replace it; null puts the real clock back).
   void setClockForTests(std::function<double()> clock);
 
@@ -97,9 +104,18 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   bool guideMode() const { return guideMode_; }
   DDZ_Server* guide() const { return guide_.get(); }
 
+ public:
+  TableCardRecorder* recorder() const { return recorder_.get(); }
+
+ protected:
+
  private:
   void listen(bool on);
   void wireWidgets();
+  // The table's extras: chat, player details, complaint.
+  void wireExtras();
+  // At the start of a hand the complaint may name the others of the hand.
+  void handOverPlayersToComplaint();
   void cleanUp();
   void newHandReset();
   // The announcement strip is up exactly while a text runs on it.
@@ -129,6 +145,10 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableStage> stage_;
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
+  std::unique_ptr<TableChat> chat_;
+  std::unique_ptr<PlayerDetails> details_;
+  std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
+  std::unique_ptr<TableCardRecorder> recorder_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;

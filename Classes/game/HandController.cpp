@@ -51,6 +51,12 @@ uint8_t HandController::ownCards(uint8_t out[20]) const {
   return CopyCards(table.m_bHandCardData[own], table.m_vwPlayingCardsCount[own], out);
 }
 
+LzCards HandController::ownHand() const {
+  uint8_t cards[20] = {};
+  const uint8_t n = ownCards(cards);
+  return LzCards::of(cards, n);
+}
+
 // ---- Buttons ------------------------------------------------------------------------------
 
 void HandController::onCall(int answer) {
@@ -97,7 +103,7 @@ void HandController::onPlayPressed() {
     return;
   }
   const LzCards held = stage_.selectedCards();
-  const LzPlayDecision decision = rules_.decide(held);
+  const LzPlayDecision decision = rules_.decide(ownHand(), held);
   switch (decision.kind) {
     case LzPlayDecision::Kind::Send:
       sendReading(held, decision.readings.front());
@@ -120,7 +126,7 @@ void HandController::onPlayPressed() {
 void HandController::onReadingPicked(const LzCards& picked) {
   LzCards reading = picked;
   const LzCards held = stage_.selectedCards();
-  if (rules_.checkReading(reading, held)) sendReading(held, reading);
+  if (rules_.checkReading(reading, ownHand(), held)) sendReading(held, reading);
 }
 
 void HandController::sendReading(const LzCards& held, const LzCards& reading) {
@@ -426,7 +432,7 @@ bool HandController::tryAutoLastPlay() {
   if (!stage_.hasHand() || ownChair() > 2 || trustee_[0]) return false;
   uint8_t cards[20] = {};
   const uint8_t n = ownCards(cards);
-  if (n < 1 || n > 2 || !rules_.isPlayable(cards, n)) return false;
+  if (n < 1 || n > 2 || !rules_.isPlayable(ownHand(), cards, n)) return false;
   stage_.selectAllHand();
   onPlayPressed();
   return true;
@@ -455,7 +461,7 @@ void HandController::onOutCard() {
     stage_.showPlayedCards(seat, chair, cards, n);
   }
   if (chair == ownChair()) stage_.removeFromHand(cards, n);
-  const uint8_t type = rules_.cardTypeOf(cards, n);
+  const uint8_t type = table.m_bTurnPlayType;
   stage_.playReaction(next < 3 ? seatOf(next) : 0, rules_.reactionFor(type));
   const bool male = isMale(chair);
   stage_.playCardSound(rules_.cardSoundFor(type, static_cast<uint8_t>(cards[0] & 0x0F), male),

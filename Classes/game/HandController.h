@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/HandRules.h"
 #include "game/IHandStage.h"
 #include "game/IHandTimers.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 
 class DDZ_Server;
 
@@ -88,6 +88,8 @@ class HandController {
   bool isMale(uint16_t chair) const;
   // The own cards in the model, sorted as `sortForView` or as the search wants them.
   uint8_t ownCards(uint8_t out[20]) const;
+  // The own hand in the model, as the play check is asked about it.
+  LzCards ownHand() const;
 
   IHandStage& stage_;
   IHandTimers& timers_;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/HandRules.h"
 #include "logic/CGameLogic.h"
 

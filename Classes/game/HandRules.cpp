@@ -5,6 +5,7 @@
 #include "database/CLandlordGame.h"
 #include "database/DDZ_Server.h"
 #include "protocol/SendMessages.h"
+#include "table/CPlayRules.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ uint8_t CopyCards(const uint8_t* from, int limit, uint8_t out[20]) {
 
 }  // namespace
 
-uint8_t HandRules::cardTypeOf(const uint8_t* cards, uint8_t count) const {
-  uint8_t sorted[20] = {};
-  std::memcpy(sorted, cards, count > 20 ? 20 : count);
-  CGameLogic::Logic()->SortCardList(sorted, count, 0);
-  return CGameLogic::Logic()->GetCardType(sorted, count);
-}
 bool HandRules::isBombType(uint8_t type) const { return type == CT_Bomb || type == CT_Missile; }
 bool HandRules::isMissileType(uint8_t type) const { return type == CT_Missile; }
 TableRules::CardTypeReaction HandRules::reactionFor(uint8_t type) const {
@@ -48,21 +43,21 @@ const CMD_S_GameEnd& HandRules::endRecord() const {
   return CLandlordGame::Game()->GetGameTable().m_GameEnd;
 }
 
-bool HandRules::isPlayable(const uint8_t* cards, uint8_t count) const {
-  if (count == 0 || count > 20) return false;
-  uint8_t sorted[20] = {};
-  std::memcpy(sorted, cards, count);
-  sortCards(sorted, count);
-  if (cardTypeOf(sorted, count) == CT_Invalid) return false;
+bool HandRules::isPlayable(const LzCards& hand, const uint8_t* cards, uint8_t count) const {
   const CGameTable& table = CLandlordGame::Game()->GetGameTable();
-  if (table.m_bTurnCardCount == 0) return true;
-  return CGameLogic::Logic()->CompareCard(table.m_bTurnCardData, sorted, table.m_bTurnCardCount,
-                                          count);
+  PlaySelection selection;
+  selection.hand = hand.data();
+  selection.handCount = hand.count;
+  selection.cards = cards;
+  selection.count = count;
+  selection.turnHeld = table.m_bTurnCardData;
+  selection.turnCount = table.m_bTurnCardCount;
+  return CPlayRules().Check(selection).Playable();
 }
 
-LzPlayDecision HandRules::decide(const LzCards& held) const {
+LzPlayDecision HandRules::decide(const LzCards& hand, const LzCards& held) const {
   LzPlayDecision decision;
-  if (!isPlayable(held.data(), held.count)) return decision;
+  if (!isPlayable(hand, held.data(), held.count)) return decision;
   // A classic play is read as it is held, highest first.
   LzCards sorted = held;
   sortCards(sorted.cards.data(), sorted.count);
@@ -72,7 +67,7 @@ LzPlayDecision HandRules::decide(const LzCards& held) const {
 }
 
 // The classic table offers no readings to choose from.
-bool HandRules::checkReading(LzCards&, const LzCards&) const { return false; }
+bool HandRules::checkReading(LzCards&, const LzCards&, const LzCards&) const { return false; }
 
 void HandRules::sendPlay(const LzCards&, const LzCards& reading, DDZ_Server* guide) const {
   if (guide != nullptr) {

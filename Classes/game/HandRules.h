@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "game/CLzPlayDecider.h"
-#include "game/TableRules.h"
+#include "table/CLzPlayDecider.h"
+#include "table/TableRules.h"
 #include "protocol/records/LandlordRecords.h"
 
 class DDZ_Server;
@@ -26,8 +26,6 @@ class HandRules {
   virtual ~HandRules() = default;
 
   virtual GameSubs subCommands() const { return {1, 2, 3, 4, 6, 7}; }
-  // The type of a play as the table's rules see it.
-  virtual uint8_t cardTypeOf(const uint8_t* cards, uint8_t count) const;
   virtual bool isBombType(uint8_t type) const;     // doubles the multiple, bomb music
   virtual bool isMissileType(uint8_t type) const;  // the 3 s countdown follows
   virtual TableRules::CardTypeReaction reactionFor(uint8_t type) const;
@@ -39,14 +37,15 @@ class HandRules {
   // The cards to beat as the hint search sees them; their count.
   virtual uint8_t searchTurnCards(uint8_t out[20]) const;
 
-  // ---- May this selection be played now ------------------------------------------------
-  // Whether `cards` may be played now (beats the turn cards, or forms a type when leading).
-  virtual bool isPlayable(const uint8_t* cards, uint8_t count) const;
+  // ---- May this selection be played now (the table's play check) --------------------------
+  // `hand` is the own hand. Whether `cards` taken from it may be played now (beat the turn
+  // cards, or form a type when leading).
+  virtual bool isPlayable(const LzCards& hand, const uint8_t* cards, uint8_t count) const;
   // What the play button does with the selection: refuse it, send it with its one
   // reading, or let the player choose among its readings.
-  virtual LzPlayDecision decide(const LzCards& held) const;
+  virtual LzPlayDecision decide(const LzCards& hand, const LzCards& held) const;
   // The last check of a reading the player chose (sorted in place as it is sent).
-  virtual bool checkReading(LzCards& reading, const LzCards& held) const;
+  virtual bool checkReading(LzCards& reading, const LzCards& hand, const LzCards& held) const;
   // Sends the play (to the guide game when `guide` is set).
   virtual void sendPlay(const LzCards& held, const LzCards& reading, DDZ_Server* guide) const;
 

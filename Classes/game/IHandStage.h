@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/CLzPlayDecider.h"
-#include "game/TableRules.h"
+#include "table/CLzPlayDecider.h"
+#include "table/TableRules.h"
 
 class IHandStage {
  public:

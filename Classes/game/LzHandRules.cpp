@@ -4,7 +4,7 @@
 
 #include "database/CLandlordGame.h"
 #include "database/DDZ_Server.h"
-#include "game/LzTableRules.h"
+#include "table/LzTableRules.h"
 #include "protocol/SendMessages.h"
 
 namespace {
@@ -36,25 +36,17 @@ LzCards LzHandRules::readingOf(const LzCards& held) const {
 
 // ---- May this selection be played now --------------------------------------------------
 
-LzPlayDecision LzHandRules::decide(const LzCards& held) const {
-  return CLzPlayDecider(Rules()).Decide(held, TurnRead(), TurnHeld());
+LzPlayDecision LzHandRules::decide(const LzCards& hand, const LzCards& held) const {
+  return CLzPlayDecider(Rules()).Decide(hand, held, TurnRead(), TurnHeld());
 }
 
-bool LzHandRules::checkReading(LzCards& reading, const LzCards& held) const {
-  return CLzPlayDecider(Rules()).CheckSpecificCard(reading, held, TurnRead(), TurnHeld());
+bool LzHandRules::checkReading(LzCards& reading, const LzCards& hand, const LzCards& held) const {
+  return CLzPlayDecider(Rules()).CheckSpecificCard(reading, hand, held, TurnRead(), TurnHeld());
 }
 
-bool LzHandRules::isPlayable(const uint8_t* cards, uint8_t count) const {
-  if (count == 0 || count > MAX_COUNT) return false;
-  const LzCards held = LzCards::of(cards, count);
-  const CGameTable& t = Table();
-  if (t.m_bTurnCardCount == 0) {
-    BYTE rows[MAX_COUNT][MAX_COUNT] = {};
-    BYTE rowCount = 0;
-    return Rules().GetCardType(held.data(), held.count, rows, rowCount) != 0;
-  }
-  return Rules().CompareCard(t.m_bTurnReplaceCard, held.data(), t.m_bTurnCardCount, held.count,
-                             t.m_bTurnCardData, held.data());
+bool LzHandRules::isPlayable(const LzCards& hand, const uint8_t* cards, uint8_t count) const {
+  if (count > MAX_COUNT) return false;
+  return decide(hand, LzCards::of(cards, count)).kind != LzPlayDecision::Kind::Refuse;
 }
 
 void LzHandRules::sendPlay(const LzCards& held, const LzCards& reading, DDZ_Server* guide) const {
@@ -70,11 +62,6 @@ void LzHandRules::sendPlay(const LzCards& held, const LzCards& reading, DDZ_Serv
 }
 
 // ---- Rules of the wildcard game ------------------------------------------------------------
-
-uint8_t LzHandRules::cardTypeOf(const uint8_t* cards, uint8_t count) const {
-  const LzCards held = LzCards::of(cards, count);
-  return CLzPlayDecider(Rules()).SpecificType(readingOf(held), held);
-}
 
 bool LzHandRules::isBombType(uint8_t type) const { return LzTableRules::DoublesMultiple(type); }
 bool LzHandRules::isMissileType(uint8_t type) const { return type == LCT_Missile; }

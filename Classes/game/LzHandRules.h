@@ -18,16 +18,15 @@ class LzHandRules : public HandRules {
   LzCards readingOf(const LzCards& held) const;
 
   GameSubs subCommands() const override { return {201, 202, 203, 204, 206, 207}; }
-  uint8_t cardTypeOf(const uint8_t* cards, uint8_t count) const override;
   bool isBombType(uint8_t type) const override;
   bool isMissileType(uint8_t type) const override;
   TableRules::CardTypeReaction reactionFor(uint8_t type) const override;
   std::string cardSoundFor(uint8_t type, uint8_t firstValue, bool male) const override;
   void sortForView(uint8_t* cards, uint8_t count) const override;
   uint8_t searchTurnCards(uint8_t out[20]) const override;
-  bool isPlayable(const uint8_t* cards, uint8_t count) const override;
-  LzPlayDecision decide(const LzCards& held) const override;
-  bool checkReading(LzCards& reading, const LzCards& held) const override;
+  bool isPlayable(const LzCards& hand, const uint8_t* cards, uint8_t count) const override;
+  LzPlayDecision decide(const LzCards& hand, const LzCards& held) const override;
+  bool checkReading(LzCards& reading, const LzCards& hand, const LzCards& held) const override;
   void sendPlay(const LzCards& held, const LzCards& reading, DDZ_Server* guide) const override;
   std::pair<uint16_t, bool> trusteeEvent() const override;
   const CMD_S_GameEnd& endRecord() const override;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/UIPoker.h"
 
 // Flags of card `index` of `count` (the layout and landlord flags of the view's seat).

@@ -12,7 +12,7 @@
 #include "engine/gfx/Layer.h"
 #include "engine/gfx/actions/Armature.h"
 #include "engine/ui/Widget.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 
 class TableEffects {
  public:

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "database/CLandlordGame.h"
-#include "game/TableRules.h"
+#include "table/TableRules.h"
 
 namespace table_seats {
 

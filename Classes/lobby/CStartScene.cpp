@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLoginLayer.h"
+#include "lobby/CRegisterLayer.h"
 #include "dialogs/CMsgBox.h"
 #include "dialogs/CNotificationLayer.h"
 #include "dialogs/CenteredLayout.h"
@@ -319,6 +320,7 @@ void CStartScene::CheckUpdateOK() {
     config->setAutoLogin(false);
   }
   engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+  g_MusicState = kMusicBG;
   if (g_EnableMusic && !audio->isBackgroundMusicPlaying()) PlayMusic("MUSICFILE_MUSICBG");
 }
 
@@ -530,15 +532,13 @@ void CStartScene::menuLoginCallback(Widget*, TouchEventType type) {
 void CStartScene::menuRegCallback(Widget*, TouchEventType type) {
   if (type != TouchEventType::Ended) return;
   PlaySEffect("EFFECTFILE_BTNCLICK");
-  engine::log("CStartScene: the registration dialog (mode %d) is not part of this build",
-              kRegisterModeNew);
+  AppendRegisterLayer(SceneRoot(), kRegisterModeNew);
 }
 
 void CStartScene::menuCallbackPwd(Widget*, TouchEventType type) {
   if (type != TouchEventType::Ended) return;
   PlaySEffect("EFFECTFILE_BTNCLICK");
-  engine::log("CStartScene: the registration dialog (mode %d) is not part of this build",
-              kRegisterModeRecover);
+  AppendRegisterLayer(SceneRoot(), kRegisterModeRecover);
 }
 
 std::shared_ptr<CMsgBox> CStartScene::GetExitQuestion() const {

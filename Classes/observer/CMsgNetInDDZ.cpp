@@ -18,6 +18,7 @@
 #include "protocol/GameRecvMessages.h"
 #include "protocol/records/FrameRecords.h"
 #include "protocol/records/LandlordRecords.h"
+#include "table/CPlayRules.h"
 
 namespace {
 
@@ -203,6 +204,7 @@ void CMsgNetInDDZ::OnClassic(const CNetMsg* msg) {
       table.m_wMultiple = b.bLandScore;
       table.m_wLastOutUser = b.wLandUser;
       table.m_bTurnCardType = 0;
+      table.m_bTurnPlayType = 0;
       table.m_bTurnCardCount = 0;
       std::memset(table.m_bTurnCardData, 0, sizeof(table.m_bTurnCardData));
       table.m_bShowCards = b.bBrightCard;
@@ -226,6 +228,7 @@ void CMsgNetInDDZ::OnClassic(const CNetMsg* msg) {
       if (b.bCardCount == 0) return;
       if (!ApplyPlay(b.wOutCardUser, b.wCurrentUser, b.bCardData, b.bCardCount)) return;
       table.m_bTurnCardType = CGameLogic::Logic()->GetCardType(b.bCardData, b.bCardCount);
+      table.m_bTurnPlayType = CPlayRules().PlayType(b.bCardData, b.bCardData, b.bCardCount);
       Post(EN_NOTIFY_OUT_CARD);
       return;
     }
@@ -387,6 +390,7 @@ void CMsgNetInDDZ::ApplyPass(uint16_t passer, uint16_t next, bool newRound) {
   table.m_wLastOutUser = passer;
   if (newRound) {
     table.m_bTurnCardType = 0;
+    table.m_bTurnPlayType = 0;
     table.m_bTurnCardCount = 0;
     std::memset(table.m_bTurnCardData, 0, sizeof(table.m_bTurnCardData));
   }

@@ -10,6 +10,7 @@
 #include "protocol/GameRecvMessages.h"
 #include "protocol/records/LandlordRecords.h"
 #include "protocol/records/WildcardRecords.h"
+#include "table/CPlayRules.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ void CMsgNetInDDZ::RestoreClassic(const net_recv::CGfGameScene& scene, uint8_t s
       RestoreTurn(table, s.bTurnCardCount, s.bTurnCardData);
       table.m_bTurnCardType =
           CGameLogic::Logic()->GetCardType(table.m_bTurnCardData, table.m_bTurnCardCount);
+      table.m_bTurnPlayType =
+          CPlayRules().PlayType(table.m_bTurnCardData, table.m_bTurnCardData, table.m_bTurnCardCount);
       table.m_bShowCards = s.bBrightCard;
       FinishRestore(s.bUserTrustee, /*wildcard=*/false);
       return;
@@ -174,6 +177,9 @@ void CMsgNetInDDZ::RestoreWildcard(const net_recv::CGfGameScene& scene, uint8_t 
       game_->GetGameLogiclz().SetLaiZiCard(s.bLaiziCard & 0x0F);
       table.m_bTurnCardType =
           CGameLogic::Logic()->GetNomalCardType(table.m_bTurnReplaceCard, table.m_bTurnCardCount);
+      table.m_bTurnPlayType = CPlayRules(/*wildcardGame=*/true, table.m_bLzCard)
+                                  .PlayType(table.m_bTurnCardData, table.m_bTurnReplaceCard,
+                                            table.m_bTurnCardCount);
       FinishRestore(s.bUserTrustee, /*wildcard=*/true);
       return;
     }

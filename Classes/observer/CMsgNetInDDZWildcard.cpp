@@ -10,6 +10,7 @@
 #include "protocol/CSingleTypeNetRecvMessage.h"
 #include "protocol/GameRecvMessages.h"
 #include "protocol/records/WildcardRecords.h"
+#include "table/CPlayRules.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void CMsgNetInDDZ::OnWildcard(const CNetMsg* msg) {
       table.m_wMultiple = b.bLandScore;
       table.m_wLastOutUser = b.wLandUser;
       table.m_bTurnCardType = 0;
+      table.m_bTurnPlayType = 0;
       table.m_bTurnCardCount = 0;
       std::memset(table.m_bTurnCardData, 0, sizeof(table.m_bTurnCardData));
       std::memset(table.m_bTurnReplaceCard, 0, sizeof(table.m_bTurnReplaceCard));
@@ -85,6 +87,8 @@ void CMsgNetInDDZ::OnWildcard(const CNetMsg* msg) {
       table.m_bTurnCardType =
           CGameLogic::Logic()->GetNomalCardType(b.bChangeCardData, b.bCardCount);
       engine::log("type:%d", table.m_bTurnCardType);
+      table.m_bTurnPlayType = CPlayRules(/*wildcardGame=*/true, table.m_bLzCard)
+                                  .PlayType(b.bCardData, b.bChangeCardData, b.bCardCount);
       Post(EN_NOTIFY_OUT_CARD);
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "logic/CGameLogic.h"
 #include "logic/CGameLogiclz.h"
+#include "table/CPlayRules.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ bool IsFourOfAKind(const uint8_t cards[], uint8_t n) {
   return n == 4 && Classic().GetCardType(cards, n) == CT_Bomb;
 }
 
-// The wildcard reading of `held` that passes the rules: the cards as they are first, then
-// each reading the wildcard rules offer.
-bool FindReading(const CGameLogiclz& rules, const uint8_t held[], uint8_t n, const BotTurn& turn,
-                 BotPlay& out) {
-  if (CBotStrategy::IsValidWildcard(rules, held, held, n, turn)) {
+// The wildcard reading of `held` that the play check accepts: the cards as they are first,
+// then each reading the wildcard rules offer.
+bool FindReading(const CGameLogiclz& rules, const uint8_t hand[], uint8_t count,
+                 const uint8_t held[], uint8_t n, const BotTurn& turn, BotPlay& out) {
+  if (CBotStrategy::IsValidWildcard(rules, hand, count, held, held, n, turn)) {
     out = Natural(held, n);
     return true;
   }
@@ -62,7 +63,7 @@ bool FindReading(const CGameLogiclz& rules, const uint8_t held[], uint8_t n, con
   BYTE rowCount = 0;
   rules.GetCardType(held, n, rows, rowCount);
   for (int r = 0; r < rowCount && r < LZ_MAX_ROWS; ++r) {
-    if (CBotStrategy::IsValidWildcard(rules, held, rows[r], n, turn)) {
+    if (CBotStrategy::IsValidWildcard(rules, hand, count, held, rows[r], n, turn)) {
       out.count = n;
       std::memcpy(out.held, held, n);
       std::memcpy(out.read, rows[r], n);
@@ -139,51 +140,43 @@ bool CBotStrategy::WantsToGrab(const uint8_t hand[], uint8_t count) {
   return Strength(hand, count) >= kGrabStrength;
 }
 
-bool CBotStrategy::IsValidClassic(const uint8_t cards[], uint8_t n, const BotTurn& turn) {
-  if (cards == nullptr || n == 0 || n > MAX_COUNT || turn.count > MAX_COUNT) return false;
-  const Cards own = SortedCopy(cards, n);
-  if (Classic().GetCardType(own.cards, own.count) == CT_Invalid) return false;
-  if (turn.count == 0) return true;
-  if (turn.held == nullptr) return false;
-  return Classic().CompareCard(turn.held, own.cards, turn.count, own.count);
+namespace {
+
+PlaySelection SelectionOf(const uint8_t hand[], uint8_t count, const uint8_t cards[], uint8_t n,
+                          const BotTurn& turn) {
+  PlaySelection s;
+  s.hand = hand;
+  s.handCount = count;
+  s.cards = cards;
+  s.count = n;
+  s.turnHeld = turn.held;
+  s.turnRead = turn.read != nullptr ? turn.read : turn.held;
+  s.turnCount = turn.count;
+  return s;
 }
 
-bool CBotStrategy::IsValidWildcard(const CGameLogiclz& rules, const uint8_t held[],
-                                   const uint8_t read[], uint8_t n, const BotTurn& turn) {
-  if (held == nullptr || read == nullptr || n == 0 || n > MAX_COUNT || turn.count > MAX_COUNT) {
-    return false;
-  }
-  // Every natural card is read as itself; a wildcard may stand for a rank A..K only.
-  bool matched[MAX_COUNT] = {};
-  for (int i = 0; i < n; ++i) {
-    if (rules.IsLaiZi(held[i])) continue;
-    bool found = false;
-    for (int r = 0; r < n && !found; ++r) {
-      if (!matched[r] && read[r] == held[i]) found = matched[r] = true;
-    }
-    if (!found) return false;
-  }
-  for (int r = 0; r < n; ++r) {
-    const uint8_t value = read[r] & MASK_VALUE;
-    if (!matched[r] && ((read[r] & MASK_COLOR) > 0x30 || value < 1 || value > 13)) return false;
-  }
-  uint8_t ownHeld[MAX_COUNT] = {};
-  uint8_t ownRead[MAX_COUNT] = {};
-  std::memcpy(ownHeld, held, n);
-  std::memcpy(ownRead, read, n);
-  Classic().SortCardList(ownHeld, n, 0);
-  rules.SortCardList(ownRead, n, 0, 255);
-  // One or two read cards form their type as they stand.
-  if (n <= 2 && Classic().GetCardType(ownRead, n) == CT_Invalid) return false;
-  if (rules.GetSpecificType(ownRead, n, ownHeld) == 0) return false;
-  if (turn.count == 0) return true;
-  if (turn.held == nullptr || turn.read == nullptr) return false;
-  return rules.CompareCard(turn.read, ownRead, turn.count, n, turn.held, ownHeld);
+}  // namespace
+
+bool CBotStrategy::IsValidClassic(const uint8_t hand[], uint8_t count, const uint8_t cards[],
+                                  uint8_t n, const BotTurn& turn) {
+  return CPlayRules().Check(SelectionOf(hand, count, cards, n, turn)).Playable();
+}
+
+bool CBotStrategy::IsValidWildcard(const CGameLogiclz& rules, const uint8_t hand[],
+                                   uint8_t count, const uint8_t held[], const uint8_t read[],
+                                   uint8_t n, const BotTurn& turn) {
+  if (read == nullptr || n == 0 || n > MAX_COUNT) return false;
+  uint8_t reading[1][MAX_COUNT] = {};
+  std::memcpy(reading[0], read, n);
+  PlaySelection s = SelectionOf(hand, count, held, n, turn);
+  s.readings = reading;
+  s.readingCount = 1;
+  return CPlayRules(/*wildcardGame=*/true, rules.GetLaiZiCard()).Check(s).Playable();
 }
 
 BotPlay CBotStrategy::ChooseClassic(const uint8_t hand[], uint8_t count, const BotTurn& turn) {
   return Choose(hand, count, turn, [&](const uint8_t* cards, uint8_t n, BotPlay& out) {
-    if (!IsValidClassic(cards, n, turn)) return false;
+    if (!IsValidClassic(hand, count, cards, n, turn)) return false;
     out = Natural(cards, n);
     return true;
   });
@@ -192,6 +185,6 @@ BotPlay CBotStrategy::ChooseClassic(const uint8_t hand[], uint8_t count, const B
 BotPlay CBotStrategy::ChooseWildcard(const CGameLogiclz& rules, const uint8_t hand[],
                                      uint8_t count, const BotTurn& turn) {
   return Choose(hand, count, turn, [&](const uint8_t* cards, uint8_t n, BotPlay& out) {
-    return FindReading(rules, cards, n, turn, out);
+    return FindReading(rules, hand, count, cards, n, turn, out);
   });
 }

@@ -38,10 +38,13 @@ class CBotStrategy {
   static BotPlay ChooseWildcard(const CGameLogiclz& rules, const uint8_t hand[], uint8_t count,
                                 const BotTurn& turn);
 
-  // The checks every returned play passed. `held` and `read` need not be sorted.
-  static bool IsValidClassic(const uint8_t cards[], uint8_t n, const BotTurn& turn);
-  static bool IsValidWildcard(const CGameLogiclz& rules, const uint8_t held[],
-                              const uint8_t read[], uint8_t n, const BotTurn& turn);
+  // The table's play check, which every returned play passed: `cards` (`held` as `read`)
+  // taken from the `count` cards of `hand`. None needs to be sorted.
+  static bool IsValidClassic(const uint8_t hand[], uint8_t count, const uint8_t cards[],
+                             uint8_t n, const BotTurn& turn);
+  static bool IsValidWildcard(const CGameLogiclz& rules, const uint8_t hand[], uint8_t count,
+                              const uint8_t held[], const uint8_t read[], uint8_t n,
+                              const BotTurn& turn);
 
   static constexpr int kCallStrength = 7;
   static constexpr int kGrabStrength = 10;

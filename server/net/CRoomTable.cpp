@@ -229,6 +229,8 @@ void CRoomTable::TryStart() {
   ArmGameTimer();
 }
 
+void CRoomTable::OnTableNote(const char* note) { engine::log("%s", note); }
+
 void CRoomTable::OnHandEnd(const HandResult& result) {
   Settle(result);
   // The table is still inside its own call: the seats change once it has returned.

@@ -1,4 +1,4 @@
-// One table of a room: its three seats, the table game of server/game it runs, the asio
+// One table of a room: its three seats, the table game of Classes/table it runs, the asio
 // timers that drive the game's deadlines and the robots that fill the free seats, and the
 // booking of each settled hand (wealth through the hand ledger, score messages, statuses).
 // Between hands it stands up a person who does not say "ready" in time, so that the others
@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "server/game/CLandlordTable.h"
-#include "server/game/ITableSink.h"
+#include "table/CLandlordTable.h"
+#include "table/ITableSink.h"
 #include "server/net/RoomUser.h"
 #include "server/store/StoreTypes.h"
 
@@ -58,6 +58,7 @@ class CRoomTable : public ITableSink {
   void SendToChair(uint16_t chair, uint16_t mainCmd, uint16_t subCmd,
                    const std::vector<uint8_t>& body) override;
   void OnHandEnd(const HandResult& result) override;
+  void OnTableNote(const char* note) override;
 
  private:
   void ArmGameTimer();

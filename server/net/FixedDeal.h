@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "server/game/CDealer.h"
-#include "server/game/CRobotPlayer.h"
+#include "table/CDealer.h"
+#include "table/CRobotPlayer.h"
 
 namespace ddzserver {
 

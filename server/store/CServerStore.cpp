@@ -56,6 +56,19 @@ CREATE TABLE IF NOT EXISTS daily_bonus (
   taken INTEGER NOT NULL,
   PRIMARY KEY (user_id, kind)
 );
+CREATE TABLE IF NOT EXISTS phones (
+  phone TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL UNIQUE REFERENCES accounts(user_id)
+);
+CREATE TABLE IF NOT EXISTS phone_codes (
+  phone TEXT NOT NULL,
+  kind INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  asked_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  wrong_tries INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (phone, kind)
+);
 )SQL";
 
 const char kSelectColumns[] =
@@ -176,6 +189,11 @@ LogonOutcome CServerStore::checkLogon(const std::string& account, const std::str
   std::lock_guard<std::mutex> lock(db_.mutex());
   std::string stored;
   std::optional<AccountRecord> a = findLocked("WHERE account = ?1", 0, &account, &stored);
+  // A phone tied to a guest account logs in as that account.
+  if (!a) {
+    a = findLocked("WHERE user_id = (SELECT user_id FROM phones WHERE phone = ?1)", 0, &account,
+                   &stored);
+  }
   if (!a || a->robot) return LogonOutcome::UnknownAccount;
   if (!hasher_.matches(digest, stored)) return LogonOutcome::WrongPassword;
   if (out) *out = *a;
@@ -232,6 +250,20 @@ bool CServerStore::setNickname(std::uint32_t userId, const std::string& nickname
   return s.run() && db_.changes() == 1;
 }
 
+bool CServerStore::setProfile(std::uint32_t userId, const std::string& nickname,
+                              std::uint16_t faceId, std::uint8_t gender) {
+  if (nickname.empty() || nickname.size() > kMaxNicknameBytes) return false;
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  SqliteStatement s(db_,
+                    "UPDATE accounts SET nickname = ?1, face_id = ?2, gender = ?3 "
+                    "WHERE user_id = ?4");
+  s.bind(1, nickname)
+      .bind(2, static_cast<std::int64_t>(faceId))
+      .bind(3, static_cast<std::int64_t>(gender))
+      .bind(4, static_cast<std::int64_t>(userId));
+  return s.run() && db_.changes() == 1;
+}
+
 bool CServerStore::markLogin(std::uint32_t userId, std::int64_t now) {
   std::lock_guard<std::mutex> lock(db_.mutex());
   SqliteStatement s(db_, "UPDATE accounts SET last_login = ?1 WHERE user_id = ?2");
@@ -266,6 +298,82 @@ std::vector<AccountRecord> CServerStore::topByCredit(int limit) {
   std::vector<AccountRecord> out;
   while (s.stepRow()) out.push_back(readAccount(s));
   return out;
+}
+
+bool CServerStore::phoneInUseLocked(const std::string& phone) {
+  SqliteStatement s(db_,
+                    "SELECT 1 FROM phones WHERE phone = ?1 "
+                    "UNION ALL SELECT 1 FROM accounts WHERE account = ?1");
+  s.bind(1, phone);
+  return s.stepRow();
+}
+
+bool CServerStore::phoneInUse(const std::string& phone) {
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  return phoneInUseLocked(phone);
+}
+
+std::string CServerStore::phoneOf(std::uint32_t userId) {
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  SqliteStatement s(db_, "SELECT phone FROM phones WHERE user_id = ?1");
+  s.bind(1, static_cast<std::int64_t>(userId));
+  return s.stepRow() ? s.columnText(0) : std::string();
+}
+
+PhoneOutcome CServerStore::registerPhoneAccount(const std::string& phone,
+                                                const std::string& nickname,
+                                                const std::string& digest, AccountRecord* out) {
+  if (phone.empty() || phone.size() > kMaxAccountBytes || !isDigest(digest))
+    return PhoneOutcome::Invalid;
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  if (phoneInUseLocked(phone)) return PhoneOutcome::PhoneTaken;
+  SqliteTransaction tx(db_);
+  if (!tx.begun()) return PhoneOutcome::Failed;
+  AccountRecord created;
+  if (insertLocked({phone, nickname, 0, 0, digest}, false, &created) != RegisterOutcome::Created)
+    return PhoneOutcome::Failed;
+  SqliteStatement tie(db_, "INSERT INTO phones (phone, user_id) VALUES (?1, ?2)");
+  tie.bind(1, phone).bind(2, static_cast<std::int64_t>(created.userId));
+  if (!tie.run() || !tx.commit()) return PhoneOutcome::Failed;
+  if (out) *out = created;
+  return PhoneOutcome::Done;
+}
+
+PhoneOutcome CServerStore::bindPhone(std::uint32_t userId, const std::string& phone,
+                                     const std::string& digest) {
+  if (phone.empty() || phone.size() > kMaxAccountBytes || !isDigest(digest))
+    return PhoneOutcome::Invalid;
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  if (phoneInUseLocked(phone)) return PhoneOutcome::PhoneTaken;
+  std::optional<AccountRecord> a = findLocked("WHERE user_id = ?1", userId, nullptr, nullptr);
+  if (!a || a->robot) return PhoneOutcome::UnknownAccount;
+  SqliteStatement bound(db_, "SELECT 1 FROM phones WHERE user_id = ?1");
+  bound.bind(1, static_cast<std::int64_t>(userId));
+  if (bound.stepRow()) return PhoneOutcome::AccountHasPhone;
+  const std::string protectedDigest = hasher_.protect(digest);
+  if (protectedDigest.empty()) return PhoneOutcome::Failed;
+  SqliteTransaction tx(db_);
+  if (!tx.begun()) return PhoneOutcome::Failed;
+  SqliteStatement tie(db_, "INSERT INTO phones (phone, user_id) VALUES (?1, ?2)");
+  tie.bind(1, phone).bind(2, static_cast<std::int64_t>(userId));
+  SqliteStatement password(db_, "UPDATE accounts SET password = ?1 WHERE user_id = ?2");
+  password.bind(1, protectedDigest).bind(2, static_cast<std::int64_t>(userId));
+  if (!tie.run() || !password.run() || !tx.commit()) return PhoneOutcome::Failed;
+  return PhoneOutcome::Done;
+}
+
+PhoneOutcome CServerStore::resetPhonePassword(const std::string& phone, const std::string& digest) {
+  if (phone.empty() || phone.size() > kMaxAccountBytes || !isDigest(digest))
+    return PhoneOutcome::Invalid;
+  const std::string protectedDigest = hasher_.protect(digest);
+  if (protectedDigest.empty()) return PhoneOutcome::Failed;
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  SqliteStatement s(db_,
+                    "UPDATE accounts SET password = ?1 WHERE robot = 0 AND "
+                    "user_id = (SELECT user_id FROM phones WHERE phone = ?2)");
+  s.bind(1, protectedDigest).bind(2, phone);
+  if (!s.run()) return PhoneOutcome::Failed;
+  return db_.changes() == 1 ? PhoneOutcome::Done : PhoneOutcome::UnknownAccount;
 }
 
 }  // namespace ddzserver

@@ -52,6 +52,9 @@ class CServerStore {
   bool addGold(std::uint32_t userId, std::int64_t delta, std::int64_t* newGold = nullptr);
   bool addCredit(std::uint32_t userId, std::int64_t delta);
   bool setNickname(std::uint32_t userId, const std::string& nickname);
+  // Nickname, face and gender in one change; false (nothing changed) for a bad nickname.
+  bool setProfile(std::uint32_t userId, const std::string& nickname, std::uint16_t faceId,
+                  std::uint8_t gender);
   // Remembers the last logon time (seconds since 1970).
   bool markLogin(std::uint32_t userId, std::int64_t now);
   // True once per account: the first call after its creation.
@@ -60,6 +63,21 @@ class CServerStore {
   bool setRecommender(std::uint32_t userId, const std::string& recommender);
   // Accounts ordered by credit, then gold (robots excluded), at most `limit`.
   std::vector<AccountRecord> topByCredit(int limit);
+
+  // Phone accounts. A phone is tied to one account at most: the account registered with
+  // it (named after it) or a guest account it was bound to; either logs in with the
+  // phone as the account name.
+  bool phoneInUse(const std::string& phone);
+  // The phone tied to the account, "" when none.
+  std::string phoneOf(std::uint32_t userId);
+  // A new account named `phone`, tied to it.
+  PhoneOutcome registerPhoneAccount(const std::string& phone, const std::string& nickname,
+                                    const std::string& digest, AccountRecord* out = nullptr);
+  // Ties `phone` to the account and makes `digest` its password.
+  PhoneOutcome bindPhone(std::uint32_t userId, const std::string& phone,
+                         const std::string& digest);
+  // The new password of the account tied to `phone`.
+  PhoneOutcome resetPhonePassword(const std::string& phone, const std::string& digest);
 
   CSqliteDatabase& database() { return db_; }
   const StoreOptions& options() const { return options_; }
@@ -71,6 +89,7 @@ class CServerStore {
   bool createSchema();
   std::optional<AccountRecord> findLocked(const char* sql, std::int64_t id,
                                           const std::string* text, std::string* password);
+  bool phoneInUseLocked(const std::string& phone);
   RegisterOutcome insertLocked(const NewAccount& account, bool robot, AccountRecord* out);
 
   StoreOptions options_;

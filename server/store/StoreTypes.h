@@ -41,6 +41,15 @@ enum class RegisterOutcome {
   Failed,     // the database failed (logged)
 };
 
+enum class PhoneOutcome {
+  Done,
+  PhoneTaken,       // the phone is tied to an account already
+  AccountHasPhone,  // a binding of an account that has a phone
+  UnknownAccount,   // no (non-robot) account, or none tied to the phone
+  Invalid,          // empty or oversized phone, or a malformed digest
+  Failed,           // the database failed (logged)
+};
+
 enum class LogonOutcome { Ok, UnknownAccount, WrongPassword, Failed };
 
 // One chair's part in a settled hand.

@@ -17,8 +17,9 @@ const std::string* find(const WebParams& params, const char* key) {
   return it == params.end() ? nullptr : &it->second;
 }
 
-// A decimal user id of at most 32 bits; 0 is no user.
-bool parseUserId(const std::string& text, std::uint32_t& out) {
+}  // namespace
+
+bool ParseWebUserId(const std::string& text, std::uint32_t& out) {
   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
@@ -26,6 +27,8 @@ bool parseUserId(const std::string& text, std::uint32_t& out) {
   out = static_cast<std::uint32_t>(value);
   return true;
 }
+
+namespace {
 
 // A small decimal number in [low, high].
 bool parseSmall(const std::string* text, int low, int high, int& out) {
@@ -79,7 +82,9 @@ CWebActions::CWebActions(CServerStore& store, WebSettings settings)
     : store_(store),
       hands_(store),
       bonus_(store, settings.bonus),
+      phone_(store, settings.phoneCodes),
       taskActions_(store),
+      complaints_(store),
       settings_(std::move(settings)) {}
 
 void CWebActions::setLoginAddress(const std::string& hostPort) {
@@ -104,7 +109,7 @@ std::string CWebActions::dropConnection(const WebParams& params) {
   }
   const std::string* user = find(params, "userID");
   std::uint32_t userId = 0;
-  if (!user || !parseUserId(*user, userId))
+  if (!user || !ParseWebUserId(*user, userId))
     return WebJson::error(web_error::kBadParameters, "userID is required");
   const int closed = hook(userId);
   engine::log("ddz-server web: test hook closed %d connection(s) of user %u", closed, userId);
@@ -131,7 +136,7 @@ std::string CWebActions::fixDeal(const WebParams& params) {
   const std::string* hands = find(params, "hands");
   const std::string* robots = find(params, "robots");
   const char* bad = nullptr;
-  if (!user || !parseUserId(*user, request.userId))
+  if (!user || !ParseWebUserId(*user, request.userId))
     bad = "userID is required";
   else if (!hands || !parseHexBytes(*hands, request.cards, sizeof(request.cards)))
     bad = "hands must be 54 card bytes as 108 hexadecimal digits";
@@ -167,7 +172,7 @@ CWebActions::Session CWebActions::checkSession(const WebParams& params) {
   const std::string* user = find(params, "userID");
   const std::string* session = find(params, "sessionID");
   std::uint32_t userId = 0;
-  if (!user || !session || !parseUserId(*user, userId)) {
+  if (!user || !session || !ParseWebUserId(*user, userId)) {
     s.error = web_error::kBadParameters;
     return s;
   }
@@ -183,6 +188,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
   if (action == "getconfig") return config();
   if (action == "testdropconnection") return dropConnection(params);
   if (action == "testsetdeal") return fixDeal(params);
+  if (std::optional<std::string> phone = phone_.answer(action, params, now)) return *phone;
 
   using Handler = std::function<std::string(const AccountRecord&)>;
   const std::map<std::string, Handler> userActions = {
@@ -230,6 +236,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
        }},
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
       {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
+      {"setrecordcheatcom", [&](const AccountRecord& a) { return complain(a, params, now); }},
   };
   auto it = userActions.find(action);
   if (it == userActions.end()) {
@@ -244,6 +251,32 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
                                              : "session refused");
   }
   return it->second(session.account);
+}
+
+// A complaint about the others at the table: "sameTableUser" lists them ("id," each),
+// "serverID" names the room and "clientTime" the moment on the client's clock.
+std::string CWebActions::complain(const AccountRecord& account, const WebParams& params,
+                                  std::int64_t now) {
+  const std::string* list = find(params, "sameTableUser");
+  const std::string* server = find(params, "serverID");
+  const std::string* time = find(params, "clientTime");
+  auto accused = list ? CComplaintBook::ParseAccused(*list) : std::nullopt;
+  std::uint32_t serverId = 0;
+  std::uint32_t clientTime = 0;
+  if (!accused || !server || !ParseWebUserId(*server, serverId) || !time ||
+      !ParseWebUserId(*time, clientTime)) {
+    engine::log("ddz-server web: complaint of user %u with bad parameters", account.userId);
+    return WebJson::error(web_error::kBadParameters, "sameTableUser, serverID and clientTime are required");
+  }
+  for (std::uint32_t id : *accused) {
+    if (id == account.userId) {
+      return WebJson::error(web_error::kBadParameters, "a player cannot complain about itself");
+    }
+  }
+  if (!complaints_.record(account.userId, serverId, *accused, clientTime, now)) {
+    return WebJson::error(web_error::kInternal, "the complaint could not be stored");
+  }
+  return WebJson().member("ErrorCode", web_error::kOk).finish();
 }
 
 std::string CWebActions::checkVersion(const WebParams& params) {

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "server/store/CBonusLedger.h"
+#include "server/store/CComplaintBook.h"
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
+#include "server/web/CPhoneAccountActions.h"
 #include "server/web/CTaskActions.h"
 
 namespace ddzserver {
@@ -38,6 +40,7 @@ struct WebSettings {
   int upgradeWay = 0;
   std::vector<RoomDescription> rooms;
   BonusRules bonus;
+  PhoneCodeRules phoneCodes;
 };
 
 // Error codes of our own answers (the client's web error table has their texts).
@@ -53,6 +56,9 @@ constexpr int kInternal = 500;
 }  // namespace web_error
 
 using WebParams = std::map<std::string, std::string>;
+
+// A decimal user id of at most 32 bits; 0 is no user.
+bool ParseWebUserId(const std::string& text, std::uint32_t& out);
 
 class CWebActions {
  public:
@@ -90,6 +96,9 @@ class CWebActions {
   using FixDealHook = std::function<std::string(const DealRequest& request)>;
   void setFixDealHook(FixDealHook hook);
 
+  // The phone actions (their code sender and test hook are set there).
+  CPhoneAccountActions& phoneAccounts() { return phone_; }
+
  private:
   struct Session {
     int error = web_error::kOk;
@@ -104,11 +113,14 @@ class CWebActions {
   std::string ranking();
   std::string dropConnection(const WebParams& params);
   std::string fixDeal(const WebParams& params);
+  std::string complain(const AccountRecord& account, const WebParams& params, std::int64_t now);
 
   CServerStore& store_;
   CHandLedger hands_;
   CBonusLedger bonus_;
+  CPhoneAccountActions phone_;
   CTaskActions taskActions_;
+  CComplaintBook complaints_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_

@@ -259,7 +259,8 @@ TEST_F(CBotControllerTest, WildcardPlaysCarryAReadingTheRulesAccept) {
   beat.read = turn.data();
   beat.count = 2;
   EXPECT_TRUE(
-      CBotStrategy::IsValidWildcard(rules, game[0].body.data() + 1, game[0].body.data() + 21, n, beat));
+      CBotStrategy::IsValidWildcard(rules, game[0].body.data() + 1, n, game[0].body.data() + 1,
+                                    game[0].body.data() + 21, n, beat));
 }
 
 TEST_F(CBotControllerTest, TrusteeModeHandsThePlayToTheServer) {

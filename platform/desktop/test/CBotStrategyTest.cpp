@@ -11,6 +11,7 @@
 #include "BotOptions.h"
 #include "logic/CGameLogic.h"
 #include "logic/CGameLogiclz.h"
+#include "unit/table/PlayCases.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(CBotStrategyTest, ClassicPlaysAreAlwaysValid) {
     const uint8_t n = static_cast<uint8_t>(hand.size());
     const BotPlay lead = CBotStrategy::ChooseClassic(hand.data(), n, BotTurn{});
     ASSERT_GT(lead.count, 0) << "deal " << deal;
-    ASSERT_TRUE(CBotStrategy::IsValidClassic(lead.held, lead.count, BotTurn{}));
+    ASSERT_TRUE(CBotStrategy::IsValidClassic(hand.data(), n, lead.held, lead.count, BotTurn{}));
 
     // A turn made from another deal's lead.
     const Cards other = Deal(random, 17);
@@ -110,7 +111,7 @@ TEST(CBotStrategyTest, ClassicPlaysAreAlwaysValid) {
     // for the rules, which look at ranks only.
     const BotPlay follow = CBotStrategy::ChooseClassic(hand.data(), n, TurnOf(turn));
     if (follow.count > 0) {
-      ASSERT_TRUE(CBotStrategy::IsValidClassic(follow.held, follow.count, TurnOf(turn)))
+      ASSERT_TRUE(CBotStrategy::IsValidClassic(hand.data(), n, follow.held, follow.count, TurnOf(turn)))
           << "deal " << deal;
       for (int i = 0; i < follow.count; ++i) {
         ASSERT_NE(std::find(hand.begin(), hand.end(), follow.held[i]), hand.end());
@@ -126,23 +127,23 @@ TEST(CBotStrategyTest, WildcardReadingsAreCheckedLikeTheServerChecksThem) {
   const Cards natural = held;
   const Cards changesNatural = {0x0A, 0x05};  // reads the natural nine as a ten
   const Cards jokerReading = {0x09, 0x4E};    // a wildcard cannot be read as a joker
-  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), natural.data(), 2, BotTurn{}))
+  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), natural.data(), 2, BotTurn{}))
       << "nine and five as they stand are no pair";
   EXPECT_FALSE(
-      CBotStrategy::IsValidWildcard(rules, held.data(), changesNatural.data(), 2, BotTurn{}));
+      CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), changesNatural.data(), 2, BotTurn{}));
   EXPECT_FALSE(
-      CBotStrategy::IsValidWildcard(rules, held.data(), jokerReading.data(), 2, BotTurn{}));
+      CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), jokerReading.data(), 2, BotTurn{}));
 
   // The readings the rules offer: the wildcard read as a nine makes a pair.
   LzRows rows;
   BYTE rowCount = 0;
   rules.GetCardType(held.data(), 2, rows, rowCount);
   ASSERT_GT(rowCount, 0);
-  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), rows[0], 2, BotTurn{}));
+  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), rows[0], 2, BotTurn{}));
   const Cards lowPair = {0x18, 0x08};
   const Cards highPair = {0x1A, 0x0A};
-  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), rows[0], 2, TurnOf(lowPair)));
-  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), rows[0], 2, TurnOf(highPair)));
+  EXPECT_TRUE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), rows[0], 2, TurnOf(lowPair)));
+  EXPECT_FALSE(CBotStrategy::IsValidWildcard(rules, held.data(), 2, held.data(), rows[0], 2, TurnOf(highPair)));
 }
 
 TEST(CBotStrategyTest, WildcardPlaysAreAlwaysValid) {
@@ -154,7 +155,7 @@ TEST(CBotStrategyTest, WildcardPlaysAreAlwaysValid) {
     const uint8_t n = static_cast<uint8_t>(hand.size());
     const BotPlay lead = CBotStrategy::ChooseWildcard(rules, hand.data(), n, BotTurn{});
     ASSERT_GT(lead.count, 0) << "deal " << deal;
-    ASSERT_TRUE(CBotStrategy::IsValidWildcard(rules, lead.held, lead.read, lead.count, BotTurn{}));
+    ASSERT_TRUE(CBotStrategy::IsValidWildcard(rules, hand.data(), n, lead.held, lead.read, lead.count, BotTurn{}));
 
     const Cards other = Deal(random, 17);
     const BotPlay otherLead = CBotStrategy::ChooseWildcard(rules, other.data(), 17, BotTurn{});
@@ -169,7 +170,7 @@ TEST(CBotStrategyTest, WildcardPlaysAreAlwaysValid) {
     const BotPlay follow = CBotStrategy::ChooseWildcard(rules, hand.data(), n, turn);
     if (follow.count > 0) {
       ASSERT_TRUE(
-          CBotStrategy::IsValidWildcard(rules, follow.held, follow.read, follow.count, turn))
+          CBotStrategy::IsValidWildcard(rules, hand.data(), n, follow.held, follow.read, follow.count, turn))
           << "deal " << deal;
     }
   }
@@ -202,6 +203,43 @@ TEST(BotOptionsTest, ParsesTheCommandLineAndRefusesWhatItCannotUse) {
     error.clear();
     EXPECT_FALSE(ParseBotOptions(args, o, error)) << args[0];
     EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+// The shared table of plays: the headless player's check agrees with the server's on each
+// row (every reading the client would offer passes it, the cards as they stand fail it when
+// nothing is offered).
+TEST(CBotStrategyTest, ItsCheckAgreesWithTheSharedTableOfPlays) {
+  using namespace play_cases;
+  for (const PlayCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    const uint8_t n = static_cast<uint8_t>(c.selection.size());
+    BotTurn turn;
+    turn.held = c.turnHeld.data();
+    turn.read = c.turnRead.empty() ? c.turnHeld.data() : c.turnRead.data();
+    turn.count = static_cast<uint8_t>(c.turnHeld.size());
+    const uint8_t handCount = static_cast<uint8_t>(c.hand.size());
+    if (c.wildcard == 0) {
+      EXPECT_EQ(CBotStrategy::IsValidClassic(c.hand.data(), handCount, c.selection.data(), n, turn),
+                c.verdict == kPlay);
+      continue;
+    }
+    CGameLogiclz rules;
+    rules.SetLaiZiCard(c.wildcard);
+    const auto valid = [&](const uint8_t* read) {
+      return CBotStrategy::IsValidWildcard(rules, c.hand.data(), handCount, c.selection.data(),
+                                           read, n, turn);
+    };
+    if (c.readings.size() == 1) {
+      EXPECT_EQ(valid(c.readings[0].data()), c.verdict == kPlay);
+      continue;
+    }
+    uint8_t rows[LZ_MAX_ROWS][MAX_COUNT] = {};
+    const PlayVerdict offered = RulesOf(c).Check(SelectionOf(c, rows));
+    if (c.verdict == kRefuse) {
+      EXPECT_FALSE(valid(c.selection.data()));
+    }
+    for (int i = 0; i < offered.choiceCount; ++i) EXPECT_TRUE(valid(offered.plays[i].read));
   }
 }
 

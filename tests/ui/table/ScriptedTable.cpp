@@ -11,6 +11,7 @@
 #include "game/GameScene.h"
 #include "logic/CGameLogic.h"
 #include "protocol/SendMessages.h"
+#include "table/CPlayRules.h"
 
 namespace table_test {
 
@@ -91,6 +92,8 @@ void ScriptedTable::SetTurn(uint16_t chair, const std::vector<uint8_t>& cards) {
   t.m_bTurnCardCount = static_cast<uint8_t>(sorted.size());
   t.m_bTurnCardType =
       CGameLogic::Logic()->GetCardType(sorted.data(), static_cast<uint8_t>(sorted.size()));
+  t.m_bTurnPlayType =
+      CPlayRules().PlayType(sorted.data(), sorted.data(), static_cast<uint8_t>(sorted.size()));
   t.m_wLastOutUser = chair;
 }
 

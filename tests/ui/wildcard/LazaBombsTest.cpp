@@ -17,7 +17,7 @@
 #include "engine/core/Audio.h"
 #include "engine/gfx/actions/Armature.h"
 #include "engine/ui/Text.h"
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/LazaScene.h"
 
 namespace table_test {

@@ -15,7 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/LazaLayer.h"
 #include "game/LazaScene.h"
 

@@ -12,7 +12,7 @@
 #include "engine/gfx/RenderTarget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/CLzReadingChoice.h"
 #include "logic/CGameLogiclz.h"
 #include "unit/dialogs/DialogTestFixture.h"
@@ -49,7 +49,7 @@ TEST_F(LzReadingChoiceLook, ReadingsInTypeOrderWithTheirNamesAndReadableCards) {
   // 777-666 or the pairs line 88-77-66.
   const std::vector<BYTE> cards = {0x05, 0x15, 0x27, 0x07, 0x16, 0x06};
   const LzCards held = LzCards::of(cards.data(), static_cast<int>(cards.size()));
-  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, {}, {});
+  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, held, {}, {});
   ASSERT_EQ(decision.kind, LzPlayDecision::Kind::Choose);
   ASSERT_EQ(decision.readings.size(), 2u);
   choice.Open(decision.readings, held, 0x05, rules);

@@ -10,7 +10,7 @@
 #include "engine/gfx/RenderTarget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/CLzPlayDecider.h"
+#include "table/CLzPlayDecider.h"
 #include "game/CLzReadingChoice.h"
 #include "logic/CGameLogiclz.h"
 #include "unit/dialogs/DialogTestFixture.h"
@@ -45,7 +45,7 @@ class LzReadingChoiceTest : public DialogTest {
 
 TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
   const LzCards held = LzCards::of(std::vector<BYTE>{0x08, 0x18, 0x28, 0x05}.data(), 4);
-  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, {}, {});
+  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, held, {}, {});
   ASSERT_EQ(decision.kind, LzPlayDecision::Kind::Choose);
   ASSERT_EQ(decision.readings.size(), 2u);
 
