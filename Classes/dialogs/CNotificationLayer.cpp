@@ -8,6 +8,7 @@
 #include "dialogs/CenteredLayout.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/TextNotice.h"
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;
@@ -16,6 +17,33 @@ namespace {
 
 constexpr const char* kUpgradeLayout = "notify_upgrade.json";
 constexpr const char* kUpgradeButtons[] = {"btn_upgradenext", "btn_upgradenow"};
+
+// The text notices: title key and the text key shown for an empty text.
+struct TextKind {
+  int kind;
+  const char* title;
+  const char* defaultText;
+};
+constexpr TextKind kTextKinds[] = {
+    {CNotificationLayer::kKindPrizes, "NTF_PrizesTitle", "NTF_PrizesText"},
+    {CNotificationLayer::kKindHelp, "NTF_HelpTitle", "NTF_HelpText"},
+    {CNotificationLayer::kKindAbout, "NTF_AboutTitle", "NTF_AboutText"},
+    {CNotificationLayer::kKindOffer, "NTF_OfferTitle", "prompt_buy_ace"},
+    {CNotificationLayer::kKindRelief, "NTF_ReliefTitle", "prompt_jiujijin"},
+};
+
+const TextKind* FindTextKind(int kind) {
+  for (const TextKind& k : kTextKinds) {
+    if (k.kind == kind) return &k;
+  }
+  return nullptr;
+}
+
+// A language key's text, or the text itself when it is no key.
+std::string Resolve(const std::string& keyOrText) {
+  const std::string text = CGlobal::getInstance()->GetText(keyOrText);
+  return text.empty() ? keyOrText : text;
+}
 
 }  // namespace
 
@@ -28,13 +56,37 @@ std::shared_ptr<CNotificationLayer> CNotificationLayer::create(int kind, const s
 CNotificationLayer::CNotificationLayer() { setEnteringTouch(dialog::kPriorityPassThrough, false); }
 
 bool CNotificationLayer::init(int kind, const std::string& text) {
-  if (kind != kKindUpgrade) {
-    engine::log("CNotificationLayer: kind %d has no notice yet", kind);
+  if (kind != kKindUpgrade && FindTextKind(kind) == nullptr) {
+    engine::log("CNotificationLayer: kind %d has no notice", kind);
     return false;
   }
   kind_ = kind;
   text_ = text;
   ModalLayer::init(engine::Color4B{0, 0, 0, 165});
+  return kind == kKindUpgrade ? initUpgrade() : initText();
+}
+
+bool CNotificationLayer::initText() {
+  const TextKind* k = FindTextKind(kind_);
+  CGlobal* global = CGlobal::getInstance();
+  shownText_ = text_.empty() ? global->GetText(k->defaultText) : Resolve(text_);
+  TextNotice notice;
+  if (!AttachTextNotice(this, "CNotificationLayer", global->GetText(k->title), shownText_,
+                        [this] { close(); }, notice)) {
+    return false;
+  }
+  group_ = notice.group;
+  root_ = notice.root;
+  panel_ = notice.panel;
+  return true;
+}
+
+void CNotificationLayer::close() {
+  auto self = shared_from_this();  // removal drops the parent's reference
+  if (getParent()) removeFromParent(true);
+}
+
+bool CNotificationLayer::initUpgrade() {
   if (!AttachCenteredLayout(this, kUpgradeLayout, "CNotificationLayer", group_, root_)) {
     return false;
   }

@@ -1,8 +1,11 @@
-// CNotificationLayer: the notice dialog, one layout per kind. Built so far: kind 8, the
-// upgrade notice ("notify_upgrade.json"): under "panel_root" the buttons
-// "btn_upgradenext" (tag 0, later) and "btn_upgradenow" (tag 1, now); pressing either
-// posts EN_NOTIFY_UPGRADE_CHOSEN with the button's tag as the notification's value and
-// leaves the dialog to its opener. Other kinds are refused (logged) until they exist.
+// CNotificationLayer: the notice dialog. Kind 8 is the upgrade notice
+// ("notify_upgrade.json"): under "panel_root" the buttons "btn_upgradenext" (tag 0,
+// later) and "btn_upgradenow" (tag 1, now); pressing either posts
+// EN_NOTIFY_UPGRADE_CHOSEN with the button's tag as the notification's value and leaves
+// the dialog to its opener. The other kinds are text notices (TextNotice.h) that close
+// themselves: 0 prizes waiting to be claimed, 5 help, 6 about, 11 a purchase offer, 13
+// the relief offer. Their text is a language key or a text; an empty one shows the
+// kind's own text. Unknown kinds are refused (logged).
 //
 // It shades the scene, sees every touch without swallowing (priority -1) and lets its
 // layout's full-screen root take the touches that begin outside its buttons, so nothing
@@ -21,7 +24,11 @@
 
 class CNotificationLayer : public ModalLayer {
  public:
+  static constexpr int kKindPrizes = 0;
+  static constexpr int kKindHelp = 5;
+  static constexpr int kKindAbout = 6;
   static constexpr int kKindUpgrade = 8;
+  static constexpr int kKindOffer = 11;
   static constexpr int kKindRelief = 13;  // attached under its own tag (30)
 
   // Null (logged) for a kind that has no layout yet or a layout that cannot be loaded.
@@ -30,16 +37,22 @@ class CNotificationLayer : public ModalLayer {
 
   int getKind() const { return kind_; }
   const std::string& getText() const { return text_; }
+  // The text shown (a text notice's resolved text; empty for the upgrade notice).
+  const std::string& getShownText() const { return shownText_; }
   engine::ui::Widget* getRoot() const { return root_.get(); }
 
   void onEnter() override;
 
  private:
   bool init(int kind, const std::string& text);
+  bool initUpgrade();
+  bool initText();
+  void close();
   void onUpgradeButton(engine::ui::Widget* sender, engine::ui::TouchEventType type);
 
   int kind_ = 0;
   std::string text_;
+  std::string shownText_;
   std::shared_ptr<engine::ui::TouchGroup> group_;
   std::shared_ptr<engine::ui::Widget> root_;
   std::shared_ptr<engine::ui::Widget> panel_;

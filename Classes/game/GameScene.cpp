@@ -137,8 +137,45 @@ void GameScene::wireWidgets() {
   matchRoom_ = room != nullptr && room->wSortID > CLandlordGame::kLastOrdinaryRoom;
   controller_->setFastRoom(room != nullptr && room->wStationID > 10000);
   stage_->setRoom(matchRoom_);
+  wireExtras();
   stage_->show("panel_tool_match", matchRoom_);
   stage_->show("panel_tool_1", !matchRoom_);
+}
+
+void GameScene::wireExtras() {
+  HandController* hand = controller_.get();
+  const bool guide = guideMode_;
+  TableChat::Hooks chatHooks;
+  chatHooks.handRunning = [hand] { return hand->inHand(); };
+  chatHooks.ownChair = [guide] { return table_seats::OwnChair(guide); };
+  chatHooks.seatOf = [guide](uint16_t chair) { return table_seats::SeatOf(chair, guide); };
+  chat_ = std::make_unique<TableChat>(*stage_, guideMode_, chatHooks);
+  chat_->wire(matchRoom_);
+  PlayerDetails::Hooks detailHooks;
+  detailHooks.handRunning = chatHooks.handRunning;
+  detailHooks.userAtSeat = [guide](int seat) -> const tagUserData* {
+    for (uint16_t chair = 0; chair < 3; ++chair) {
+      if (table_seats::SeatOf(chair, guide) == seat) return table_seats::UserAtChair(chair);
+    }
+    return nullptr;
+  };
+  details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
+  details_->wire();
+  if (!matchRoom_ && !guideMode_) {
+    complaint_ = ComplainLayer::create();
+    addChild(complaint_, 20);
+  }
+}
+
+void GameScene::handOverPlayersToComplaint() {
+  const tagUserData* me = CLandlordGame::Game()->MeGameInfo();
+  if (!complaint_ || me == nullptr) return;
+  std::string others;
+  for (uint16_t chair = 0; chair < 3; ++chair) {
+    const tagUserData* user = table_seats::UserAtChair(chair);
+    if (user != nullptr && user->dwUserID != me->dwUserID) others += std::to_string(user->dwUserID) + ",";
+  }
+  complaint_->setPlayers(me->dwUserID, others);
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -506,6 +543,7 @@ void GameScene::Notify(CNotification* n) {
   switch (n->id) {
     case EN_NOTIFY_IN_NET_MSG:
       onRawMessage(static_cast<const CNetMsg*>(n->data));
+      if (chat_) chat_->onNetMessage(static_cast<const CNetMsg*>(n->data));
       return;
     case EN_NOTIFY_NET_BREAK:
       if (tagUserData* me = game->MeGameInfo()) me->cbUserStatus = US_OFFLINE;
@@ -586,6 +624,7 @@ void GameScene::Notify(CNotification* n) {
       onBrightStart();
       return;
     case EN_NOTIFY_GAME_START:
+      handOverPlayersToComplaint();
       onGameStart();
       return;
     case EN_NOTIFY_OUT_CARD:

@@ -30,6 +30,9 @@
 #include "game/TableStage.h"
 #include "game/extras/TableCardRecorder.h"
 #include "game/UIPoker.h"
+#include "game/extras/ComplainLayer.h"
+#include "game/extras/PlayerDetails.h"
+#include "game/extras/TableChat.h"
 #include "dialogs/CLobbyBroadcast.h"
 
 class DDZ_Server;
@@ -64,6 +67,9 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   int hintIndex() const { return controller_->hintIndex(); }
   const std::vector<TableRules::PlayRecord>& history() const { return controller_->history(); }
   engine::ui::Widget* widget(const std::string& name) const { return stage_->widget(name); }
+  TableChat* chat() const { return chat_.get(); }
+  PlayerDetails* details() const { return details_.get(); }
+  ComplainLayer* complaint() const { return complaint_.get(); }
   // Seconds for the connection watch (tests replace it; null puts the real clock back).
   void setClockForTests(std::function<double()> clock);
 
@@ -106,6 +112,10 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
  private:
   void listen(bool on);
   void wireWidgets();
+  // The table's extras: chat, player details, complaint.
+  void wireExtras();
+  // At the start of a hand the complaint may name the others of the hand.
+  void handOverPlayersToComplaint();
   void cleanUp();
   void newHandReset();
   // The announcement strip is up exactly while a text runs on it.
@@ -135,6 +145,9 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<TableStage> stage_;
   std::unique_ptr<HandController> controller_;
   std::unique_ptr<DDZ_Server> guide_;
+  std::unique_ptr<TableChat> chat_;
+  std::unique_ptr<PlayerDetails> details_;
+  std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
   std::unique_ptr<TableCardRecorder> recorder_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 

@@ -240,6 +240,7 @@ void TableStage::loadAnimations() {
 // ---- Seats, gold, multiple ---------------------------------------------------------------
 
 void TableStage::playMusic(const std::string& key) {
+  g_MusicState = MusicStateOfKey(key);  // switching music on in the settings starts it
   if (currentMusic() == key) return;
   currentMusic() = key;
   if (g_EnableMusic) PlayMusic(key);

@@ -11,6 +11,11 @@
 #include "base/DeviceBridge.h"
 #include "base/SafeFormat.h"
 #include "base/SoundSwitches.h"
+#include "dialogs/CNotificationLayer.h"
+#include "dialogs/CUnavailableLayer.h"
+#include "dialogs/DialogAttach.h"
+#include "lobby/CMyInfoScene.h"
+#include "lobby/SettingLayer.h"
 #include "base/Utils.h"
 #include "database/CAppStatus.h"
 #include "database/CGamePlayer.h"
@@ -144,6 +149,28 @@ void CLobbyScene::bindNotOpen(const std::string& name) {
   });
 }
 
+void CLobbyScene::bindDialog(const std::string& name, std::function<void()> open) {
+  auto button = widget(name);
+  if (!button) return;
+  button->addTouchEventListener([open](Widget*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    PlaySEffect("EFFECTFILE_BTNCLICK");
+    open();
+  });
+}
+
+void CLobbyScene::bindUnavailable(const std::string& name, const char* screen, int tag) {
+  bindDialog(name, [this, screen, tag] {
+    if (getChildByTag(tag)) return;
+    if (auto layer = CUnavailableLayer::create(screen)) addChild(layer, dialog::kZDialog, tag);
+  });
+}
+
+void CLobbyScene::openMyInfo() {
+  if (getChildByTag(kTagMyInfoScene) || getChildByTag(dialog::kTagNotificationLayer)) return;
+  if (auto info = CMyInfoScene::create()) addChild(info, dialog::kZDialog, kTagMyInfoScene);
+}
+
 bool CLobbyScene::init() {
   CCrashReporter::getInstance()->SetUserId(FormatWebParameters("UserID:%d", UserId()));
 
@@ -165,9 +192,11 @@ bool CLobbyScene::init() {
   rooms_.Rebuild(game->m_vecGameServer);
 
   SetWidgetVisibleStatus(widget("panel_classic").get(), true, false);
-  for (const char* name : {"btnsetting", "btnservices", "btnbags", "btnfenxiang", "btnmoregame"}) {
-    bindNotOpen(name);
-  }
+  bindDialog("btnsetting", [this] { AppendSettingLayer(this, 0); });
+  bindDialog("btnbags", [this] { AppendPackageLayer(this); });
+  bindDialog("btnfenxiang", [this] { AppendShareLayer(this); });
+  bindDialog("btnmoregame", [this] { AppendMoreGame(this); });
+  bindUnavailable("btnservices", "services", kTagServicesScene);
   if (auto rank = widget("btnRank")) SetWidgetVisibleStatus(rank.get(), false, false);
   if (!CGameConfig::getInstance()->isRecommendEnabled()) {
     SetWidgetVisibleStatus(widget("btnmoregame").get(), false, false);
@@ -256,16 +285,17 @@ void CLobbyScene::onEnterTransitionDidFinish() {
   showHornSender(false);
   slideEntryButtons();
 
+  g_MusicState = kMusicBG;
   if (g_EnableMusic) {
     CGlobal::getInstance()->StopMusic();
     PlayMusic("MUSICFILE_MUSICBG");
   }
 
-  bindNotOpen("btn_pubnotice");
-  bindNotOpen("btn_shop");
-  bindNotOpen("btn_head");
-  bindNotOpen("btn_exchanges");
-  bindNotOpen("btn_addchips");
+  bindUnavailable("btn_pubnotice", "activities", kTagActivityScene);
+  bindUnavailable("btn_shop", "shop", kTagShopScene);
+  bindDialog("btn_head", [this] { openMyInfo(); });
+  bindUnavailable("btn_exchanges", "exchange", kTagExchangeScene);
+  bindDialog("btn_addchips", [this] { AppendRechargeLayer(this); });
   bind("btn_chat", &CLobbyScene::OnUserClickPanel);
   bind("item1", &CLobbyScene::menuBeginCallback);
   bind("item2", &CLobbyScene::menuBeginCallback);
@@ -537,11 +567,10 @@ void CLobbyScene::roomListBtnClick(Widget* sender, TouchEventType type) {
       MessageBox(Text("LBS_RoomNotOpen"));
       break;
     case CLobbyRoomList::Entry::BuyNewbie:
-      // The purchase offers are not part of this client: their text is the answer.
-      MessageBox(Text("prompt_buy_newbit"));
+      AppendNotificationLayer(this, CNotificationLayer::kKindOffer, "prompt_buy_newbit");
       break;
     case CLobbyRoomList::Entry::BuyAce:
-      MessageBox(Text("prompt_buy_ace"));
+      AppendNotificationLayer(this, CNotificationLayer::kKindOffer, "prompt_buy_ace");
       break;
     case CLobbyRoomList::Entry::TooRich:
       MessageBox(Format("LBS_EnterMaxLimit", {CLobbyRoomList::MaxGold(*rooms_.Find(serverId))}));

@@ -6,12 +6,14 @@
 // the lobby by the classic or the wildcard table scene.
 //
 // Entry modes of scene(mode): 0 the main panel, 1 the classic rooms, 2 the matches, 3 the
-// wildcard rooms. Screens that are not part of this client yet (shop, tasks, player
-// information, settings, bag, exchange, activities, ...) answer their buttons with a toast.
+// wildcard rooms. The settings and the player information open their dialogs; the screens
+// of the shop, exchange, activity and share side open the shared "not available" notice
+// under their tag (dialogs/DialogAttach.h).
 //
 // Threads: main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   static constexpr int kTagShopScene = 1003;
   static constexpr int kTagExchangeScene = 1004;
   static constexpr int kTagMatchInfo = 1006;
+  static constexpr int kTagServicesScene = 1007;
 
   // A new scene holding one lobby layer whose entry mode is `mode`.
   static std::shared_ptr<engine::SceneNode> scene(int mode);
@@ -90,6 +93,12 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   void bind(const std::string& name, Handler handler, bool zoom = false);
   // A button whose screen is not in this client: it plays the click and shows a toast.
   void bindNotOpen(const std::string& name);
+  // A button that plays the click and runs `open`.
+  void bindDialog(const std::string& name, std::function<void()> open);
+  // A button of a screen this client does not have: the "not available" notice under `tag`.
+  void bindUnavailable(const std::string& name, const char* screen, int tag);
+  // The player information under tag 1001, unless it or a notice (tag 23) is up.
+  void openMyInfo();
 
   void showMainPanel(bool animate);
   void showRoomListPanel(int mode);

@@ -10,6 +10,7 @@
 #include "engine/ui/TextField.h"
 #include "lobby/CLobbyScene.h"
 #include "dialogs/DialogHelpers.h"
+#include "dialogs/CUnavailableLayer.h"
 #include "dialogs/DialogTags.h"
 #include "lobby/HornMessage.h"
 #include "lobby/LobbySceneSupport.h"
@@ -58,7 +59,11 @@ void CLobbyScene::showExitMessageBox() {
       if (type != TouchEventType::Ended) return;
       PlaySEffect("EFFECTFILE_BTNCLICK");
       showExitBox(false);
-      MessageBox(Text(kTextNotOpen));  // the exchange scene is not part of this client
+      if (!getChildByTag(CLobbyScene::kTagExchangeScene)) {
+        if (auto layer = CUnavailableLayer::create("exchange")) {
+          addChild(layer, dialog::kZDialog, CLobbyScene::kTagExchangeScene);
+        }
+      }
     });
   }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "database/CAppStatus.h"
 #include "database/CGamePlayer.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/CLobbyScene.h"
+#include "dialogs/CNotificationLayer.h"
+#include "dialogs/DialogAttach.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
 #include "lobby/LobbySceneSupport.h"
@@ -23,6 +26,7 @@
 #include "web/data/CGameConfig.h"
 
 using engine::ui::Button;
+using engine::ui::TouchEventType;
 using engine::ui::Widget;
 using namespace lobby_support;
 
@@ -174,7 +178,13 @@ void CLobbyScene::onTaskTips() {
   auto offer = widget("img_frechargebg");
   if (!offer || offer->isVisible()) return;
   SetWidgetVisibleStatus(offer.get(), true, false);
-  bindNotOpen("btn_firstrecharge");
+  if (auto pay = widget("btn_firstrecharge")) {
+    pay->addTouchEventListener([this](Widget*, TouchEventType type) {
+      if (type != TouchEventType::Ended) return;
+      PlaySEffect("EFFECTFILE_BTNCLICK");
+      AppendFirstPayLayer(this);
+    });
+  }
   AddArmature(offer.get(), "lobby/firstrecharge/", "firstrecharge", engine::Vec2(), 0, "below");
   AddArmature(widget("btn_firstrecharge").get(), "lobby/firstrecharge/", "firstrecharge",
               engine::Vec2(3, -3), 0, "above");
@@ -232,17 +242,18 @@ void CLobbyScene::bankruptcyCheck() {
       getChildByTag(dialog::kTagNotificationLayer)) {
     return;
   }
-  const char* text = nullptr;
+  // Without a task list (the server offers no tasks) there is no offer to make.
+  if (CTaskData::getInstance()->GetTaskListB().size() <= 1) return;
+  bool offer = false, relief = false;
   for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
-    if (task.dwTaskID == 5099 && task.cbState == 3) text = "prompt_buy_newbit";
+    if (task.dwTaskID == 5099 && task.cbState == 3) offer = true;
+    if (task.dwTaskID == 9000 && task.cbState == 3) relief = true;
   }
-  if (text == nullptr) {
-    for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
-      if (task.dwTaskID == 9000 && task.cbState == 3) text = "prompt_jiujijin";
-    }
+  if (offer) {
+    AppendNotificationLayer(this, CNotificationLayer::kKindOffer, "prompt_buy_newbit");
+  } else {
+    AppendNotificationLayer(this, CNotificationLayer::kKindRelief, relief ? "prompt_jiujijin" : "");
   }
-  // The relief and purchase notices are not part of this client: their text is shown.
-  if (text != nullptr) MessageBox(Text(text));
 }
 
 void CLobbyScene::showEmptyRanking() {

@@ -320,6 +320,7 @@ void CStartScene::CheckUpdateOK() {
     config->setAutoLogin(false);
   }
   engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+  g_MusicState = kMusicBG;
   if (g_EnableMusic && !audio->isBackgroundMusicPlaying()) PlayMusic("MUSICFILE_MUSICBG");
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <ctime>
 #include <set>
 
@@ -18,6 +21,56 @@
 namespace ddzserver {
 
 namespace {
+
+// Error codes of a refused profile change (the client's error table has their texts).
+constexpr int32_t kErrorBadInput = 8;
+constexpr int32_t kErrorSensitiveNickname = 20;
+constexpr int32_t kErrorModifyFailed = 22;
+constexpr size_t kMaxNicknameBytes = 18;  // UTF-8, as the player-info panel counts them
+constexpr int kMaxGender = 2;
+constexpr int kMaxFaceId = 1999;
+
+// The words a nickname may not hold: the client's own list ("SensitiveWordsConfig.xml",
+// the value of its one item, words separated by ","), read once.
+const std::vector<std::string>& SensitiveWords() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> list;
+    std::ifstream in(DDZ_SENSITIVE_WORDS_FILE);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string marker = "value=\"";
+    const size_t begin = text.find(marker);
+    const size_t end = begin == std::string::npos ? begin : text.find('"', begin + marker.size());
+    if (end == std::string::npos) {
+      engine::log("login: no sensitive words in %s", DDZ_SENSITIVE_WORDS_FILE);
+      return list;
+    }
+    std::stringstream value(text.substr(begin + marker.size(), end - begin - marker.size()));
+    for (std::string word; std::getline(value, word, ',');) {
+      if (!word.empty()) list.push_back(word);
+    }
+    return list;
+  }();
+  return words;
+}
+
+// 0 when the change may be stored, else the refusal's error code. The nickname arrives
+// in GBK, like every text on the login server's wire.
+int32_t CheckProfile(const CMD_GP_ModifyIndividual& modify) {
+  const std::string gbk = CWireText::Field(modify.szNickName, sizeof(modify.szNickName));
+  const std::string nickname = CWireText::ToUtf8(gbk);
+  if (nickname.empty() || nickname.size() > kMaxNicknameBytes) return kErrorBadInput;
+  for (unsigned char c : nickname) {
+    if (c < 0x20 || c == 0x7F) return kErrorBadInput;
+  }
+  if (modify.nValue134 < 0 || modify.nValue134 > kMaxFaceId || modify.lValue136 < 0 ||
+      modify.lValue136 > kMaxGender) {
+    return kErrorBadInput;
+  }
+  for (const std::string& word : SensitiveWords()) {
+    if (nickname.find(word) != std::string::npos) return kErrorSensitiveNickname;
+  }
+  return 0;
+}
 
 // Capacities of the client's fields for the logon answer's text items, terminator excluded.
 constexpr size_t kDigestItemBytes = 32;
@@ -246,21 +299,30 @@ bool CLoginService::OnAccountRequest(CServerSession& session, uint16_t main, uin
     return true;
   }
   if (main == 21 && sub == 105) {
-    CMD_GP_ModifyIndividual modify;
+    CMD_GP_ModifyIndividual modify{};
     std::memcpy(&modify, body, std::min(len, sizeof(modify)));
-    // The player-info scene sends the nickname as UTF-8; a text that is not is refused.
-    const std::string nickname = CWireText::Field(modify.szNickName, sizeof(modify.szNickName));
-    if (nickname.empty() || nickname.size() > 18 || CWireText::ToGbk(nickname).empty() ||
-        !store_.setNickname(session.userId, nickname)) {
-      engine::log("login: user %u: nickname change refused", session.userId);
-      return true;
+    const int refusal = CheckProfile(modify);
+    const std::string nickname =
+        CWireText::ToUtf8(CWireText::Field(modify.szNickName, sizeof(modify.szNickName)));
+    int32_t result = 1;  // done
+    if (refusal != 0) {
+      result = refusal;
+    } else if (!store_.setProfile(session.userId, nickname,
+                                  static_cast<uint16_t>(modify.nValue134),
+                                  static_cast<uint8_t>(modify.lValue136))) {
+      result = kErrorModifyFailed;
     }
-    CMD_GP_UpdateGamResult saved{};
-    session.SendRecord(21, 115, saved);
+    if (result != 1) engine::log("login: user %u: profile change refused (%d)", session.userId, result);
+    session.SendRecord(21, 106, result);
     return true;
   }
   if (main == 21 && sub == 203) {
     CMD_GP_TaskCountResult counts{};
+    if (auto account = store_.findById(session.userId)) {
+      // An escape is settled as a lost hand, so wins and losses count every hand played.
+      counts.lCount0 = static_cast<int32_t>(account->wins + account->losses);
+      counts.lCount1 = static_cast<int32_t>(account->wins);
+    }
     session.SendRecord(21, 204, counts);
     return true;
   }

@@ -1,6 +1,7 @@
 #include "server/net/CRoomService.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "protocol/records/RoomRecords.h"
 #include "server/net/CBodyWriter.h"
 #include "server/net/CWireText.h"
+#include "server/net/TaskMessages.h"
 
 namespace ddzserver {
 
@@ -19,6 +21,8 @@ constexpr int32_t kErrLogonExpired = 9;
 constexpr uint16_t kErrInvalid = 8;
 constexpr uint16_t kErrRoomFull = 12;
 constexpr uint16_t kErrSeatTaken = 13;
+constexpr size_t kMaxChatText = 128;  // bytes of a table text
+constexpr uint32_t kPropHorn = 224;
 
 uint32_t ClampU32(int64_t v) {
   if (v < 0) return 0;
@@ -226,6 +230,7 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
     engine::log("room %u: user %u logged on twice, ignored", info_.serverId, session.userId);
     return;
   }
+  if (main == 203 && sub == 504) return OnHorn(*user, body, len);
   if (table == nullptr) {
     if (main == 17 || main == 23) {
       session.Close("game message (" + std::to_string(main) + "," + std::to_string(sub) +
@@ -241,9 +246,16 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
   if (main == 23 && sub == 200) {
     CMD_GF_UserChatHead head;
     std::memcpy(&head, body, sizeof(head));
-    const size_t textLen = std::min<size_t>({head.wChatLength, len - sizeof(head), 128});
-    head.wChatLength = static_cast<uint16_t>(textLen);
+    // A table text holds 1..128 bytes and its length field names them all; anything else
+    // is not relayed (cutting it could split a character).
+    const size_t textLen = len - sizeof(head);
+    if (textLen == 0 || textLen > kMaxChatText || head.wChatLength != textLen) {
+      engine::log("room %u: user %u: a chat of %zu bytes (length field %u) is not relayed",
+                  info_.serverId, session.userId, textLen, head.wChatLength);
+      return;
+    }
     head.dwSendUserID = user->account.userId;  // the sender is who the connection is
+    head.dwTargetUserID = 0;                   // the whole table hears it
     CBodyWriter chat;
     chat.Record(head).Bytes(body + sizeof(head), textLen);
     return table->Relay(23, 200, chat.Body().data(), chat.Body().size());
@@ -255,6 +267,38 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
     return table->Relay(23, 201, &fun, sizeof(fun));
   }
   engine::log("room %u: user %u: (%d,%d) ignored", info_.serverId, session.userId, main, sub);
+}
+
+void CRoomService::OnHorn(RoomUser& user, const uint8_t* body, size_t len) {
+  CMD_GF_UserProp use{};
+  std::memcpy(&use, body, std::min(len, sizeof(use)));
+  const size_t dataLen = len - kUserPropHeadSize;
+  const size_t textLen = strnlen(use.szData, dataLen);
+  // The line is "nickname:text" in GBK, the nickname the sender's own and some text after it.
+  const std::string prefix = CWireText::ToGbk(user.account.nickname) + ":";
+  const std::string line(use.szData, textLen);
+  if (use.dwTargetUserID != kPropHorn || textLen >= dataLen || line.size() <= prefix.size() ||
+      line.compare(0, prefix.size(), prefix) != 0) {
+    engine::log("room %u: user %u: a horn that is no horn line of its own is ignored",
+                info_.serverId, user.account.userId);
+    return;
+  }
+  if (!tasks_.useProp(user.account.userId, kPropHorn)) {
+    engine::log("room %u: user %u blew a horn without having one", info_.serverId,
+                user.account.userId);
+    return;
+  }
+  CMD_GF_Message message{};
+  message.wWordA = 0xFFFF;  // words A and B 0xFFFF: a plain line in GBK
+  message.dwWordB = 0xFFFF;
+  message.wLength = static_cast<uint16_t>(line.size());
+  std::memcpy(message.szContent, line.data(), line.size());
+  const size_t messageLen = offsetof(CMD_GF_Message, szContent) + line.size() + 2u;
+  for (auto& [id, other] : users_) {
+    if (other.Connected() && !other.Robot()) other.session->Send(23, 300, &message, messageLen);
+  }
+  if (user.Connected()) SendProps(*user.session, tasks_, user.account.userId);
+  engine::log("room %u: user %u blew a horn", info_.serverId, user.account.userId);
 }
 
 void CRoomService::SitFailed(RoomUser& user, uint16_t code, const char* utf8Text) {

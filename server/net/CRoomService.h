@@ -79,6 +79,8 @@ class CRoomService {
 
  private:
   void OnSit(RoomUser& user, const uint8_t* body, size_t len);
+  // A horn (prop use 203/504): one horn item is used up and the line goes to the room.
+  void OnHorn(RoomUser& user, const uint8_t* body, size_t len);
   void OnStandUp(RoomUser& user);
   void SitFailed(RoomUser& user, uint16_t code, const char* utf8Text);
   // Where a person who sits anywhere goes when no chair is free: a robot's chair at a table

@@ -199,7 +199,10 @@ void DdzServices::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
       return;
     }
     case SessionStage::InRoom: {
-      if (login_.OnAccountRequest(session, main, sub, body, len)) return;
+      // A horn blown in a room goes to that room; every other account request is the
+      // login service's wherever the client is.
+      const bool horn = main == 203 && sub == 504;
+      if (!horn && login_.OnAccountRequest(session, main, sub, body, len)) return;
       CRoomService* room = Room(session.roomId);
       if (room != nullptr) room->OnPacket(session, main, sub, body, len);
       return;

@@ -250,6 +250,20 @@ bool CServerStore::setNickname(std::uint32_t userId, const std::string& nickname
   return s.run() && db_.changes() == 1;
 }
 
+bool CServerStore::setProfile(std::uint32_t userId, const std::string& nickname,
+                              std::uint16_t faceId, std::uint8_t gender) {
+  if (nickname.empty() || nickname.size() > kMaxNicknameBytes) return false;
+  std::lock_guard<std::mutex> lock(db_.mutex());
+  SqliteStatement s(db_,
+                    "UPDATE accounts SET nickname = ?1, face_id = ?2, gender = ?3 "
+                    "WHERE user_id = ?4");
+  s.bind(1, nickname)
+      .bind(2, static_cast<std::int64_t>(faceId))
+      .bind(3, static_cast<std::int64_t>(gender))
+      .bind(4, static_cast<std::int64_t>(userId));
+  return s.run() && db_.changes() == 1;
+}
+
 bool CServerStore::markLogin(std::uint32_t userId, std::int64_t now) {
   std::lock_guard<std::mutex> lock(db_.mutex());
   SqliteStatement s(db_, "UPDATE accounts SET last_login = ?1 WHERE user_id = ?2");

@@ -52,6 +52,9 @@ class CServerStore {
   bool addGold(std::uint32_t userId, std::int64_t delta, std::int64_t* newGold = nullptr);
   bool addCredit(std::uint32_t userId, std::int64_t delta);
   bool setNickname(std::uint32_t userId, const std::string& nickname);
+  // Nickname, face and gender in one change; false (nothing changed) for a bad nickname.
+  bool setProfile(std::uint32_t userId, const std::string& nickname, std::uint16_t faceId,
+                  std::uint8_t gender);
   // Remembers the last logon time (seconds since 1970).
   bool markLogin(std::uint32_t userId, std::int64_t now);
   // True once per account: the first call after its creation.

@@ -375,6 +375,12 @@ std::int64_t CTaskStore::prop(std::uint32_t userId, int propId) {
   return ensureSchemaLocked() ? propLocked(userId, propId) : 0;
 }
 
+bool CTaskStore::useProp(std::uint32_t userId, int propId) {
+  std::lock_guard<std::mutex> lock(store_.database().mutex());
+  if (!ensureSchemaLocked() || propLocked(userId, propId) < 1) return false;
+  return addPropLocked(userId, propId, -1);
+}
+
 std::int64_t CTaskStore::propLocked(std::uint32_t userId, int propId) {
   SqliteStatement s(store_.database(),
                     "SELECT amount FROM user_props WHERE user_id = ?1 AND prop_id = ?2");

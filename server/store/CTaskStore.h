@@ -86,6 +86,8 @@ class CTaskStore {
   // Props with a count (the wheel's counter among them).
   std::vector<std::pair<int, std::int64_t>> props(std::uint32_t userId);
   std::int64_t prop(std::uint32_t userId, int propId);
+  // Uses up one of the user's props `propId` (a horn, for example); false when none is left.
+  bool useProp(std::uint32_t userId, int propId);
   // A spin: needs a full counter, draws a prize by weight (`draw` gives a number in
   // [0, total weight)), pays it and empties the counter.
   SpinResult spin(std::uint32_t userId, std::int64_t now,

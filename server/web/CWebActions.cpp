@@ -84,6 +84,7 @@ CWebActions::CWebActions(CServerStore& store, WebSettings settings)
       bonus_(store, settings.bonus),
       phone_(store, settings.phoneCodes),
       taskActions_(store),
+      complaints_(store),
       settings_(std::move(settings)) {}
 
 void CWebActions::setLoginAddress(const std::string& hostPort) {
@@ -235,6 +236,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
        }},
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
       {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
+      {"setrecordcheatcom", [&](const AccountRecord& a) { return complain(a, params, now); }},
   };
   auto it = userActions.find(action);
   if (it == userActions.end()) {
@@ -249,6 +251,32 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
                                              : "session refused");
   }
   return it->second(session.account);
+}
+
+// A complaint about the others at the table: "sameTableUser" lists them ("id," each),
+// "serverID" names the room and "clientTime" the moment on the client's clock.
+std::string CWebActions::complain(const AccountRecord& account, const WebParams& params,
+                                  std::int64_t now) {
+  const std::string* list = find(params, "sameTableUser");
+  const std::string* server = find(params, "serverID");
+  const std::string* time = find(params, "clientTime");
+  auto accused = list ? CComplaintBook::ParseAccused(*list) : std::nullopt;
+  std::uint32_t serverId = 0;
+  std::uint32_t clientTime = 0;
+  if (!accused || !server || !ParseWebUserId(*server, serverId) || !time ||
+      !ParseWebUserId(*time, clientTime)) {
+    engine::log("ddz-server web: complaint of user %u with bad parameters", account.userId);
+    return WebJson::error(web_error::kBadParameters, "sameTableUser, serverID and clientTime are required");
+  }
+  for (std::uint32_t id : *accused) {
+    if (id == account.userId) {
+      return WebJson::error(web_error::kBadParameters, "a player cannot complain about itself");
+    }
+  }
+  if (!complaints_.record(account.userId, serverId, *accused, clientTime, now)) {
+    return WebJson::error(web_error::kInternal, "the complaint could not be stored");
+  }
+  return WebJson().member("ErrorCode", web_error::kOk).finish();
 }
 
 std::string CWebActions::checkVersion(const WebParams& params) {

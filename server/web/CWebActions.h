@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/store/CBonusLedger.h"
+#include "server/store/CComplaintBook.h"
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
 #include "server/web/CPhoneAccountActions.h"
@@ -112,12 +113,14 @@ class CWebActions {
   std::string ranking();
   std::string dropConnection(const WebParams& params);
   std::string fixDeal(const WebParams& params);
+  std::string complain(const AccountRecord& account, const WebParams& params, std::int64_t now);
 
   CServerStore& store_;
   CHandLedger hands_;
   CBonusLedger bonus_;
   CPhoneAccountActions phone_;
   CTaskActions taskActions_;
+  CComplaintBook complaints_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_

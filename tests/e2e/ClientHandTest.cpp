@@ -4,7 +4,14 @@
 // the client's watchdog restores.
 #include <cstring>
 
+#include <string>
+#include <vector>
+
 #include "E2eFixture.h"
+#include "ServerDatabase.h"
+#include "database/CTaskData.h"
+#include "protocol/CSingleTypeNetOutMessage.h"
+#include "protocol/records/LoginRecords.h"
 #include "TableChecker.h"
 #include "database/CGamePlayer.h"
 #include "web/CHTTPRequest.h"
@@ -104,6 +111,37 @@ TEST_P(ClientHandKinds, WholeHandToSettlementKeepsTheModelInStepWithTheServer) {
       },
       kLogonSeconds))
       << "client " << game->MeGameInfo()->dwGold << ", server " << serverChips;
+}
+
+// The game record of the player information (main 21, sub 203) counts the hands the
+// server settled: after two hands it answers what the store holds.
+TEST_F(ClientHand, GameRecordAfterTwoHandsIsWhatTheServerSettled) {
+  ClientCore& client = NewClient();
+  TableChecker checker;
+  ASSERT_NE(LogonAndEnter(client, CLandlordGame::kKindClassic), 0);
+  ASSERT_TRUE(client.RunUntil([&] { return checker.Settlements() >= 2; }, 2 * kHandSeconds));
+  client.SetAutoReady(false);
+
+  CGamePlayer* player = CGamePlayer::getInstance();
+  ServerDatabase db(server_.DatabasePath());
+  ASSERT_TRUE(db.IsOpen()) << db.OpenError();
+  const std::vector<std::string> me = {std::to_string(player->CurrentUserID())};
+  long long played = -1, won = -1;
+  // Asked until the answer matches the store, since one more hand may be settling.
+  EXPECT_TRUE(client.RunUntil(
+      [&] {
+        played = db.Number("SELECT wins + losses FROM accounts WHERE user_id = ?1", me);
+        won = db.Number("SELECT wins FROM accounts WHERE user_id = ?1", me);
+        auto* ask = new net_send::CSingleTypeNetOutMessage<CMD_GP_TaskCount, 21, 203>();
+        ask->body.dwUserID = player->CurrentUserID();
+        ask->SendSelfToNetwork();
+        client.RunUntil([] { return false; }, 0.3);
+        CTaskData* tasks = CTaskData::getInstance();
+        return played >= 2 && tasks->GetGamesPlayed() == played && tasks->GetGamesWon() == won;
+      },
+      kLogonSeconds))
+      << "server " << played << "/" << won << ", client " << CTaskData::getInstance()->GetGamesPlayed()
+      << "/" << CTaskData::getInstance()->GetGamesWon();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClientHandKinds,

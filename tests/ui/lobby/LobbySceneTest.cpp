@@ -25,6 +25,7 @@
 #include "game/LazaScene.h"
 #include "lobby/CLobbyRoomList.h"
 #include "lobby/CStartScene.h"
+#include "dialogs/CNotificationLayer.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
 #include "web/data/CGameConfig.h"
@@ -155,9 +156,15 @@ TEST_F(LobbyTest, EntryLimitsRefuseARoomWithTheirTexts) {
   engine::ui::Widget* high = RoomButton(*lobby, "normal_rooms", 103);
   ASSERT_NE(high, nullptr);
   driver_.tap(*high);
-  EXPECT_EQ(ToastText(), Text("prompt_buy_ace"));
+  // The purchase offer's notice.
+  auto* offer =
+      dynamic_cast<CNotificationLayer*>(lobby->getChildByTag(dialog::kTagNotificationLayer).get());
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->getKind(), CNotificationLayer::kKindOffer);
+  EXPECT_EQ(offer->getShownText(), Text("prompt_buy_ace"));
   EXPECT_FALSE(lobby->getChildByTag(dialog::kTagLoadingLayer));
   EXPECT_TRUE(high->isTouchEnabled());
+  RemoveNotificationLayer(lobby);
 
   // More chips than 新手场 allows.
   DropToast();

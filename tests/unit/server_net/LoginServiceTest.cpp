@@ -157,3 +157,62 @@ TEST(LoginService, KeepAliveIsSentAndASilentClientIsClosed) {
   ASSERT_TRUE(client.Send(21, 1, nullptr, 0));
   EXPECT_TRUE(client.WaitFor(21, 101));
 }
+
+// 21/105: a good change is stored and answered with 1 on 21/106; bad input gets its error
+// code and changes nothing.
+TEST(LoginService, ProfileChangeIsStoredOrRefusedWithItsCode) {
+  ServerHarness server;
+  TestClient client;
+  ASSERT_TRUE(client.Connect(server.Port()));
+  uint32_t userId = 0;
+  ASSERT_TRUE(RegisterGuest(client, "User_PRF123", Digest('c'), &userId));
+  const auto before = server.Store().findById(userId);
+  ASSERT_TRUE(before);
+
+  struct Case {
+    const char* what;
+    std::string gbkNickname;
+    int16_t face;
+    int32_t gender;
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {"empty nickname", "", 3, 1, 8},
+      {"19 bytes", std::string(19, 'a'), 3, 1, 8},
+      {"control character", "ab\x01", 3, 1, 8},
+      {"gender out of range", "good", 3, 3, 8},
+      {"negative face", "good", -1, 1, 8},
+      // "傻逼" in GBK
+      {"sensitive word", "x\xC9\xB5\xB1\xC6", 3, 1, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMD_GP_ModifyIndividual modify{};
+    modify.dwUserID = userId;
+    std::memcpy(modify.szNickName, c.gbkNickname.data(), c.gbkNickname.size());
+    modify.nValue134 = c.face;
+    modify.lValue136 = c.gender;
+    ASSERT_TRUE(client.Send(21, 105, &modify, sizeof(modify)));
+    auto answer = client.WaitFor(21, 106);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->As<int32_t>(), c.answer);
+    const auto now = server.Store().findById(userId);
+    EXPECT_EQ(now->nickname, before->nickname);
+    EXPECT_EQ(now->faceId, before->faceId);
+  }
+
+  CMD_GP_ModifyIndividual modify{};
+  modify.dwUserID = userId;
+  const std::string gbk = "\xD0\xC2\xC3\xFB";  // "新名" in GBK
+  std::memcpy(modify.szNickName, gbk.data(), gbk.size());
+  modify.nValue134 = 7;
+  modify.lValue136 = 2;
+  ASSERT_TRUE(client.Send(21, 105, &modify, sizeof(modify)));
+  auto answer = client.WaitFor(21, 106);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->As<int32_t>(), 1);
+  const auto now = server.Store().findById(userId);
+  EXPECT_EQ(now->nickname, "新名");
+  EXPECT_EQ(now->faceId, 7);
+  EXPECT_EQ(now->gender, 2);
+}

@@ -5,6 +5,7 @@ indexed by view seat: 0 the local player (bottom), 1 the next player (right), 2 
 previous player (left). Widgets of the table extras (chat, recorder, gold box, ...) are
 present but hidden so the scene finds them.
 """
+from . import table_chat
 from . import table_recorder
 
 # Where each seat's things sit: head, name, played cards, marks.
@@ -104,11 +105,11 @@ def seat_widgets(seat):
                     label("endscore%d" % seat, "0", (100, eh // 2), 26, GOLD_TEXT),
                 ])
     cx, cy = CHAT[seat]
-    chat = panel("img_tk%d" % seat, (cx, cy), (160, 50), anchor=[0.5, 0.5], visible=False,
+    chat = panel("img_tk%d" % seat, (cx, cy), (170, 56), anchor=[0.5, 0.5], visible=False,
                  zOrder=7, children=[
-                     image("img_chatbg", "common/toastbg.png", (80, 25), (160, 50),
+                     image("img_chatbg", "game/chat/bubble.png", (85, 28), (170, 56),
                            visible=False),
-                     label("lab_chat", "", (80, 25), 16, CREAM),
+                     label("lab_chat", "", (85, 30), 15, table_chat.DARK),
                  ])
     bx, by = BANNER[seat]
     banner = panel("cardtypetips_%d" % seat, (bx, by), visible=False, zOrder=5,
@@ -210,8 +211,7 @@ def tips_and_timers():
 def extras_hidden():
     """Widgets of the table extras; the classic scene keeps them hidden and inert."""
     return [
-        button("btnchat", "blue", (760, 120), "聊天", visible=False, size=(64, 34)),
-        panel("img_chat_bg", (520, 120), (260, 200), visible=False),
+        *table_chat.chat_widgets(button),
         panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
         panel("panel_randomtask", (400, 300), visible=False),
         # The announcement line: the text starts at the right edge and scrolls out left.
@@ -219,7 +219,7 @@ def extras_hidden():
               backgroundColor=[20, 40, 24, 170], zOrder=9, children=[
                   label("labhourse", "", (400, 15), size=18, color=GOLD_TEXT, anchor=(0, 0.5)),
               ]),
-        panel("panel_detail", (0, 0), (800, 480), visible=False),
+        table_chat.detail_panel(),
         panel("Panel_goldbox", (0, 0), (800, 480), visible=False),
     ] + table_recorder.recorder_widgets()
 
