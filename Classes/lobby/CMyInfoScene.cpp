@@ -21,7 +21,7 @@
 #include "protocol/records/LoginRecords.h"
 #include "web/CHTTPRequest.h"
 #include "web/data/CGameConfig.h"
-#include "dialogs/BindPhoneAttach.h"
+#include "lobby/BindPhoneAttach.h"
 #include "dialogs/CenteredLayout.h"
 #include "dialogs/DialogAttach.h"
 #include "dialogs/DialogHelpers.h"

@@ -23,6 +23,7 @@
 #include "dialogs/CUnavailableLayer.h"
 #include "dialogs/DialogAttach.h"
 #include "dialogs/DialogTags.h"
+#include "lobby/CBindPhoneLayer.h"
 #include "lobby/CMyInfoScene.h"
 #include "lobby/CStartScene.h"
 #include "lobby/SettingLayer.h"
@@ -174,6 +175,9 @@ TEST_F(LobbyTest, ProfileChangeIsKeptAcrossANewLogon) {
   driver_.step(0.5f);
   ASSERT_TRUE(driver_.tap("btn_bindphone", info));
   ASSERT_TRUE(info->getChildByTag(dialog::kTagBindPhoneLayer));
+  EXPECT_NE(dynamic_cast<CBindPhoneLayer*>(info->getChildByTag(dialog::kTagBindPhoneLayer).get()),
+            nullptr)
+      << "the binding opened a stand-in instead of the binding dialog";
   info->removeChildByTag(dialog::kTagBindPhoneLayer, true);
   const uint16_t face = CGamePlayer::getInstance()->m_wFaceID;
   const int gender = CGamePlayer::getInstance()->m_cbGender == 2 ? 1 : 2;
