@@ -2,9 +2,11 @@
 // fulfilled, taking its reward pays once, and neither a second tap nor a repeated request
 // pays again.
 #include <string>
+#include <vector>
 
 #include "TableFixture.h"
 #include "base/CGlobal.h"
+#include "base/CMessageCenter.h"
 #include "base/DeviceBridge.h"
 #include "base/SafeFormat.h"
 #include "database/CGamePlayer.h"
@@ -22,6 +24,17 @@ namespace table_test {
 namespace {
 
 constexpr uint32_t kFirstHandTask = 131501;  // one hand played, 500 chips
+
+// The results of the reward answers (14/108) the client posts.
+class RewardAnswers : public CNotifyMonitor {
+ public:
+  RewardAnswers() { CMessageCenter::getInstance()->AddListenner(EN_NOTIFY_MISSION_REWARD, this); }
+  ~RewardAnswers() override {
+    CMessageCenter::getInstance()->RemoveListenner(EN_NOTIFY_MISSION_REWARD, this);
+  }
+  void Notify(CNotification* n) override { results.push_back(static_cast<int>(n->size)); }
+  std::vector<int> results;
+};
 
 class TaskAfterHandTest : public TableTest {
  protected:
@@ -71,11 +84,15 @@ TEST_F(TaskAfterHandTest, TheAchievementAHandMetIsPaidOnce) {
   Screenshot("task_fulfilled.png");
 
   const long long before = Gold();
+  RewardAnswers answers;
+  DropToast();  // a toast already up would keep the answer's toast from showing
   driver.tap(*get);
   EXPECT_EQ(tips->getImage().getName(), "task/img_geted.png");
+  ASSERT_TRUE(RunUntil([&] { return !answers.results.empty(); }));
+  EXPECT_EQ(answers.results, std::vector<int>{1});
   std::string paid;
   ASSERT_TRUE(FormatIntegers(CGlobal::getInstance()->GetText("NL_GetChipsTips"), {500}, paid));
-  ASSERT_TRUE(RunUntil([&] { return ToastText() == paid; }));
+  EXPECT_EQ(ToastText(), paid);
   EXPECT_EQ(Gold(), before + 500);
   EXPECT_EQ(CTaskData::getInstance()->GetTaskDataByID(kFirstHandTask).cbState, 3);
 
@@ -83,7 +100,9 @@ TEST_F(TaskAfterHandTest, TheAchievementAHandMetIsPaidOnce) {
   DropToast();
   driver.tap(*get);
   CTaskData::getInstance()->sendGetTaskAward(kFirstHandTask);
-  ASSERT_TRUE(RunUntil([&] { return ToastText() == CGlobal::getInstance()->GetText("TS_RewardFailure"); }));
+  ASSERT_TRUE(RunUntil([&] { return answers.results.size() >= 2; }));
+  EXPECT_EQ(answers.results, (std::vector<int>{1, 0}));
+  EXPECT_EQ(ToastText(), CGlobal::getInstance()->GetText("TS_RewardFailure"));
   EXPECT_EQ(Gold(), before + 500);
 }
 
