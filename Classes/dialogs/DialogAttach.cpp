@@ -75,10 +75,6 @@ UnavailablePtr AppendLuckyLayer(engine::Node* parent) {
   if (Shows(parent, dialog::kTagActiveTipsLayer)) return nullptr;
   return Attach(parent, {"CLuckyCardAndVIPLayer", dialog::kTagLuckyLayer});
 }
-UnavailablePtr AppendComplainLayer(engine::Node* parent) {
-  return Attach(parent, {"ComplainLayer", dialog::kTagComplainLayer});
-}
-void RemoveComplainLayer(engine::Node* parent) { Remove(parent, dialog::kTagComplainLayer); }
 UnavailablePtr AppendShareLayer(engine::Node* parent) {
   return Attach(parent, {"CShareLayer", dialog::kTagShareLayer});
 }

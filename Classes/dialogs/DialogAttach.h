@@ -34,8 +34,6 @@ void RemoveGetScoreLayer(engine::Node* parent);
 UnavailablePtr AppendActiveTipsLayer(engine::Node* parent, int kind);
 // Nothing while an activity tip (tag 1017) is up.
 UnavailablePtr AppendLuckyLayer(engine::Node* parent);
-UnavailablePtr AppendComplainLayer(engine::Node* parent);
-void RemoveComplainLayer(engine::Node* parent);
 UnavailablePtr AppendShareLayer(engine::Node* parent);
 UnavailablePtr AppendShareRankLayer(engine::Node* parent);
 UnavailablePtr AppendPackageLayer(engine::Node* parent);

@@ -28,6 +28,7 @@
 #include "web/WebAction.h"
 #include "web/data/CGameConfig.h"
 #include "web/ui/UserWebAction.h"
+#include "game/extras/ComplainAttach.h"
 
 using engine::ui::Widget;
 
@@ -162,8 +163,7 @@ void GameScene::wireExtras() {
   details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
   details_->wire();
   if (!matchRoom_ && !guideMode_) {
-    complaint_ = ComplainLayer::create();
-    addChild(complaint_, 20);
+    complaint_ = AppendComplainLayer(this);
   }
 }
 

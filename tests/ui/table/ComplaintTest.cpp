@@ -7,7 +7,9 @@
 #include "e2e/ServerDatabase.h"
 #include "base/CGlobal.h"
 #include "database/CLandlordGame.h"
+#include "dialogs/DialogTags.h"
 #include "game/GameScene.h"
+#include "game/extras/ComplainAttach.h"
 #include "game/LazaScene.h"
 
 namespace table_test {
@@ -37,6 +39,9 @@ class ComplaintTest : public TableTest, public ::testing::WithParamInterface<uin
 TEST_P(ComplaintTest, AConfirmedComplaintIsStoredOnTheServer) {
   ASSERT_TRUE(EnterClassicTable());
   ASSERT_NE(Part("BtnComplain"), nullptr);
+  // The table attaches it through its attach function, which finds it again.
+  EXPECT_EQ(Table()->getChildByTag(dialog::kTagComplainLayer).get(), Table()->complaint());
+  EXPECT_EQ(AppendComplainLayer(Table()).get(), Table()->complaint());
   ASSERT_TRUE(RunUntil([&] { return Part("BtnComplain")->isVisible(); }, 30))
       << "the complaint button comes with the hand";
   driver.tap("BtnComplain", Table()->complaint());
