@@ -23,6 +23,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
+#include "dialogs/TurnTableAttach.h"
 #include "game/HandController.h"
 #include "game/TableSeats.h"
 
@@ -156,6 +157,23 @@ void TableStage::wireButton(const std::string& name, std::function<void()> actio
   });
 }
 
+// The lucky wheel's button, built here: the table layouts have no place for it.
+void TableStage::addWheelButton() {
+  if (guideMode_ || !root_) return;
+  auto wheel = engine::ui::Button::create();
+  wheel->setName("btn_turntable");
+  wheel->loadTextures("turntable/btn_wheel_n.png", "turntable/btn_wheel_p.png", "",
+                      engine::ui::ImageSourceKind::File);
+  wheel->setPressedActionEnabled(true);
+  wheel->setPosition(kWheelButtonX, kWheelButtonY);
+  wheel->addTouchEventListener([this](Widget*, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended) return;
+    PlaySEffect("EFFECTFILE_BTNCLICK");
+    AppendTurnTableLayer(&layer_);
+  });
+  root_->addChild(wheel, 5);
+}
+
 void TableStage::wireWidgets(const Actions& actions) {
   for (int seat = 0; seat < 3; ++seat) {
     for (const char* prefix : {"ready", "img_pass_", "imgcall", "cut", "panel_endscore",
@@ -179,6 +197,7 @@ void TableStage::wireWidgets(const Actions& actions) {
   }
   wireButton("btnexit", actions.exit);
   if (Widget* w = widget("btnexit")) w->setVisible(true);
+  addWheelButton();
 
   hand_ = newCardView("game/card.xml");
   if (Widget* bottomBar = widget("bottom"); hand_ && bottomBar) {

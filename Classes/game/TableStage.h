@@ -54,6 +54,9 @@ class TableStage : public IHandStage {
   // views of the first entry; then the animations, once the scene is on screen.
   void build();
   void wireWidgets(const Actions& actions);
+  void addWheelButton();
+  static constexpr float kWheelButtonX = 766.0f;
+  static constexpr float kWheelButtonY = 150.0f;
   void loadAnimations();
   void readFrom(const HandController* hand) { heads_.readFrom(hand); }
   void setReadingChoice(ReadingChoice choice) { reading_ = std::move(choice); }

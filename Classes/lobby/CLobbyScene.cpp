@@ -182,7 +182,7 @@ bool CLobbyScene::init() {
     root_ = layout;
   }
   if (auto task = find<Button>("btn_task")) task->setPressedActionEnabled(true);
-  bindNotOpen("btn_task");
+  bind("btn_task", &CLobbyScene::menuCallbackTask);
   if (auto name = find<engine::ui::Text>("lab_usrname")) name->setText("");
 
   CLandlordGame* game = CLandlordGame::Game();

@@ -64,6 +64,8 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   void roomListBtnClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
   void backNormalPanelClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
   void menuCallbackGoto2(engine::ui::Widget* sender, engine::ui::TouchEventType type);
+  // Opens the task screen over the lobby (tag kTagTaskScene), once.
+  void menuCallbackTask(engine::ui::Widget* sender, engine::ui::TouchEventType type);
   void showExitMessageBox();
   void menuCallbackExitLayerExit(engine::ui::Widget* sender, engine::ui::TouchEventType type);
   void menuCallbackExitLayerClose(engine::ui::Widget* sender, engine::ui::TouchEventType type);

@@ -1,4 +1,4 @@
-// CLobbyScene, part two: the exit box, the back key and the horn sender.
+// CLobbyScene, part two: the exit box, the back key, the horn sender and the task screen.
 #include <cstring>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "lobby/HornMessage.h"
 #include "lobby/LobbySceneSupport.h"
 #include "protocol/SendMessages.h"
+#include "web/ui/CTaskScene.h"
 
 using engine::ui::TouchEventType;
 using engine::ui::Widget;
@@ -66,6 +67,12 @@ void CLobbyScene::showExitMessageBox() {
       }
     });
   }
+}
+
+void CLobbyScene::menuCallbackTask(Widget*, TouchEventType type) {
+  if (type != TouchEventType::Ended || getChildByTag(kTagTaskScene)) return;
+  PlaySEffect("EFFECTFILE_BTNCLICK");
+  if (auto tasks = CTaskScene::create()) addChild(tasks, dialog::kZDialog, kTagTaskScene);
 }
 
 void CLobbyScene::menuCallbackExitLayerClose(Widget*, TouchEventType type) {

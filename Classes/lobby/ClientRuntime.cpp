@@ -12,10 +12,12 @@
 #include "engine/gfx/GraphicsReload.h"
 #include "engine/gfx/audio/MixerAudioEngine.h"
 #include "dialogs/CDialogUserPrompt.h"
+#include "dialogs/TurnTableAttach.h"
 #include "lobby/HostResultHandlers.h"
 #include "observer/CMsgNetInDDZ.h"
 #include "observer/CMsgNetInRoom.h"
 #include "observer/CMsgNetInSaloon.h"
+#include "web/ui/TurnTableLayer.h"
 
 namespace {
 bool g_started = false;
@@ -33,6 +35,7 @@ void StartClientRuntime(const std::string& audioDriver) {
   CMsgNetInRoom::StartReceive();
   CMsgNetInDDZ::StartReceive();
   SetUserPrompt(std::make_unique<CDialogUserPrompt>());
+  SetTurnTableFactory([]() -> std::shared_ptr<engine::Node> { return TurnTableLayer::create(); });
   // The device host's results (logouts, login texts, shares, payments) reach the session.
   InstallHostResultHandlers();
   // A later rendering surface reads every texture, atlas and font again.
@@ -40,7 +43,7 @@ void StartClientRuntime(const std::string& audioDriver) {
   // Stays installed when a test stops the runtime: the device is the process's.
   engine::InstallMixerAudio(audioDriver);
   engine::log(
-      "client runtime started: network proxy, message handlers, dialogs, host results, "
+      "client runtime started: network proxy, message handlers, dialogs, the wheel, host results, "
       "graphics reload, audio");
 }
 
