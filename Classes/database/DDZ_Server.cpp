@@ -97,8 +97,10 @@ void DDZ_Server::CallScore(uint8_t answer) {
   table.m_wLastOutUser = table.m_wCurrentUser;
   if (accepted) {
     table.m_wBankerUser = table.m_wCurrentUser;
-  } else {
-    table.m_wMultiple = 255;  // the table scenes read 255 as a refusal
+  } else if (table.m_bCallStep <= 2) {
+    // The table scenes read 255 as a refusal to call (and set the multiple to 1). Later
+    // refusals (a grab, the open hand) keep the multiple: no scene would put it back.
+    table.m_wMultiple = 255;
   }
   if (table.m_bCallStep <= 2) {
     if (!accepted && table.m_bCallStep == 2) {  // nobody called: the same cards again

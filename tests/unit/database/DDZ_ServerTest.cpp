@@ -128,6 +128,15 @@ TEST_F(DDZServerTest, GameBeginDealsTheFixedWholeDeck) {
   ExpectConsistent();
 }
 
+TEST_F(DDZServerTest, ARefusedGrabKeepsTheMultipleTheTableShows) {
+  DDZ_Server server;
+  server.GameBegin();
+  server.CallScore(1);  // chair 0 calls
+  EXPECT_EQ(Table().m_wMultiple, 1);
+  server.CallScore(DDZ_Server::kRefuse);  // chair 1 does not grab
+  EXPECT_EQ(Table().m_wMultiple, 1) << "the table would show the refusal marker as the multiple";
+}
+
 TEST_F(DDZServerTest, ThreeRefusalsDealTheSameCardsAgain) {
   GuideEvents events;
   DDZ_Server server;
