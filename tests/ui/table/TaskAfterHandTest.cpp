@@ -70,6 +70,8 @@ TEST_F(TaskAfterHandTest, TheAchievementAHandMetIsPaidOnce) {
   ASSERT_TRUE(screen);
   engine::SceneNode::getRunning()->addChild(screen, dialog::kZDialog, 1000);
   CTaskScene& tasks = *screen;
+  // A toast the hand's end put up (the fulfilled task's) takes the next tap to close itself.
+  DropToast();
   StepGameTime(0.1f);
   ASSERT_TRUE(driver.tap("achieveTask"));
   const std::string title = CTaskData::getInstance()->GetWebTaskDataByID(kFirstHandTask).name;
