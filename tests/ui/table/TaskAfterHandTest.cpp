@@ -70,8 +70,11 @@ TEST_F(TaskAfterHandTest, TheAchievementAHandMetIsPaidOnce) {
   ASSERT_TRUE(screen);
   engine::SceneNode::getRunning()->addChild(screen, dialog::kZDialog, 1000);
   CTaskScene& tasks = *screen;
-  // A toast the hand's end put up (the fulfilled task's) takes the next tap to close itself.
+  // A toast the hand's end put up takes the next tap to close itself. An achievement list
+  // the client already holds would be shown as it is instead of being asked for again; the
+  // test asks the server, whose list this hand has moved.
   DropToast();
+  CTaskData::getInstance()->GetTaskListA().clear();
   StepGameTime(0.1f);
   ASSERT_TRUE(driver.tap("achieveTask"));
   const std::string title = CTaskData::getInstance()->GetWebTaskDataByID(kFirstHandTask).name;
