@@ -3,30 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "server/store/CWealthLedger.h"
 
 namespace ddzserver {
 namespace {
 
 constexpr const char* kLedgerKind = "privilege";
 
-// The ledger's table is shared with every other payment; its definition is the same
-// wherever it is created first.
 const char kPrivilegeSchema[] = R"SQL(
 CREATE TABLE IF NOT EXISTS user_privileges (
   user_id INTEGER NOT NULL REFERENCES accounts(user_id),
   prop_id INTEGER NOT NULL,
   expires_at INTEGER NOT NULL,
   PRIMARY KEY (user_id, prop_id)
-);
-CREATE TABLE IF NOT EXISTS wealth_ledger (
-  row_id INTEGER PRIMARY KEY,
-  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
-  kind TEXT NOT NULL,
-  ref TEXT NOT NULL,
-  gold INTEGER NOT NULL,
-  credit INTEGER NOT NULL,
-  at INTEGER NOT NULL,
-  UNIQUE (user_id, kind, ref)
 );
 )SQL";
 
@@ -95,24 +84,19 @@ RedeemResult CPrivilegeStore::redeem(std::uint32_t userId, int itemId, std::int6
   }
   SqliteTransaction tx(db);
   if (!tx.begun()) return result;
-  SqliteStatement pay(db,
-                      "UPDATE accounts SET credit = credit - ?1 WHERE user_id = ?2 AND credit >= ?1");
-  pay.bind(1, item->price).bind(2, Id(userId));
-  if (!pay.run()) return result;
-  if (db.changes() != 1) {
-    result.outcome = RedeemOutcome::NotEnoughCredit;
-    result.credit = creditLocked(userId);
-    return result;
+  // The row and the price commit together with the grant, or not at all.
+  switch (CWealthLedger(store_).payLocked(userId, kLedgerKind, refPrefix + std::to_string(now), 0,
+                                          -item->price, now)) {
+    case PayOutcome::Paid:
+      break;
+    case PayOutcome::Refused:
+      result.outcome = RedeemOutcome::NotEnoughCredit;
+      result.credit = creditLocked(userId);
+      return result;
+    case PayOutcome::AlreadyPaid:
+    case PayOutcome::Failed:
+      return result;
   }
-  SqliteStatement row(db,
-                      "INSERT INTO wealth_ledger (user_id, kind, ref, gold, credit, at) "
-                      "VALUES (?1, ?2, ?3, 0, ?4, ?5)");
-  row.bind(1, Id(userId))
-      .bind(2, std::string(kLedgerKind))
-      .bind(3, refPrefix + std::to_string(now))
-      .bind(4, -item->price)
-      .bind(5, now);
-  if (!row.run()) return result;
   // A privilege that still runs is extended from its expiry, an ended one starts now.
   SqliteStatement grant(db,
                         "INSERT INTO user_privileges (user_id, prop_id, expires_at) "

@@ -1,7 +1,7 @@
 // Timed privileges bought with credit (the card recorder for 1, 3 or 7 days). Each one is
 // stored with its expiry; buying again while it runs extends it from its expiry. The
-// price is one `wealth_ledger` row (kind "privilege") written in the same transaction as
-// the credit it takes and the expiry it grants.
+// price is one ledger row (CWealthLedger, kind "privilege") written in the same
+// transaction as the credit it takes and the expiry it grants.
 //
 // A request has no id of its own, so a repeat is recognised by its content and time: the
 // same item bought by the same user again within kRepeatSeconds of the last purchase of
