@@ -338,8 +338,11 @@ void CMsgNetInRoom::MainCmd_Task(const CNetMsg* msg) {
 void CMsgNetInRoom::OnTaskRefreshed(const CNetMsg* msg) {
   const auto* m = As<net_recv::CGpTaskRefRet>(msg, "CGpTaskRefRet");
   if (m == nullptr) return;
+  // The screen that asked makes its replace button usable again at once.
+  const auto refused = static_cast<unsigned int>(m->head.lTaskID);
   if (m->head.lResult != 0) {
     ShowError(m->head.lResult);
+    Post(EN_NOTIFY_MISSION_ITEM_REFUSED, refused);
     return;
   }
   // A text that does not parse gives zeros and empty texts.
@@ -361,6 +364,8 @@ void CMsgNetInRoom::OnTaskRefreshed(const CNetMsg* msg) {
     Post(EN_NOTIFY_MISSION_ITEM, static_cast<unsigned int>(index));
     return;
   }
+  engine::log("CMsgNetInRoom: the replaced task %d is not in the daily list", m->head.lTaskID);
+  Post(EN_NOTIFY_MISSION_ITEM_REFUSED, refused);
 }
 
 void CMsgNetInRoom::OnNewTaskList(const CNetMsg* msg) {
