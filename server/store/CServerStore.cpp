@@ -73,6 +73,24 @@ CREATE TABLE IF NOT EXISTS phone_codes (
   wrong_tries INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (phone, kind)
 );
+-- The wealth ledger (CWealthLedger): every movement of gold or credit that is not a
+-- hand's own settlement, once per (user, kind, ref); props held beside it.
+CREATE TABLE IF NOT EXISTS wealth_ledger (
+  row_id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
+  kind TEXT NOT NULL,
+  ref TEXT NOT NULL,
+  gold INTEGER NOT NULL,
+  credit INTEGER NOT NULL,
+  at INTEGER NOT NULL,
+  UNIQUE (user_id, kind, ref)
+);
+CREATE TABLE IF NOT EXISTS user_props (
+  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
+  prop_id INTEGER NOT NULL,
+  amount INTEGER NOT NULL CHECK (amount >= 0),
+  PRIMARY KEY (user_id, prop_id)
+);
 )SQL";
 
 const char kSelectColumns[] =

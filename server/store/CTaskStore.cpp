@@ -36,22 +36,6 @@ CREATE TABLE IF NOT EXISTS task_shares (
   day INTEGER NOT NULL,
   PRIMARY KEY (user_id, day)
 );
-CREATE TABLE IF NOT EXISTS user_props (
-  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
-  prop_id INTEGER NOT NULL,
-  amount INTEGER NOT NULL CHECK (amount >= 0),
-  PRIMARY KEY (user_id, prop_id)
-);
-CREATE TABLE IF NOT EXISTS wealth_ledger (
-  row_id INTEGER PRIMARY KEY,
-  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
-  kind TEXT NOT NULL,
-  ref TEXT NOT NULL,
-  gold INTEGER NOT NULL,
-  credit INTEGER NOT NULL,
-  at INTEGER NOT NULL,
-  UNIQUE (user_id, kind, ref)
-);
 )SQL";
 
 std::int64_t Id(std::uint32_t userId) { return static_cast<std::int64_t>(userId); }
@@ -62,33 +46,6 @@ bool CTaskStore::ensureSchemaLocked() {
   if (schemaReady_) return true;
   schemaReady_ = store_.database().execFixed(kTaskSchema);
   return schemaReady_;
-}
-
-bool CTaskStore::payLocked(std::uint32_t userId, const std::string& kind, const std::string& ref,
-                           std::int64_t gold, std::int64_t credit, std::int64_t now) {
-  CSqliteDatabase& db = store_.database();
-  SqliteStatement seen(db,
-                       "SELECT 1 FROM wealth_ledger WHERE user_id = ?1 AND kind = ?2 AND ref = ?3");
-  seen.bind(1, Id(userId)).bind(2, kind).bind(3, ref);
-  if (seen.stepRow()) return false;
-  SqliteStatement row(db,
-                      "INSERT INTO wealth_ledger (user_id, kind, ref, gold, credit, at) "
-                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  row.bind(1, Id(userId)).bind(2, kind).bind(3, ref).bind(4, gold).bind(5, credit).bind(6, now);
-  if (!row.run()) return false;
-  SqliteStatement pay(db,
-                      "UPDATE accounts SET gold = gold + ?1, credit = credit + ?2 "
-                      "WHERE user_id = ?3 AND gold + ?1 >= 0 AND credit + ?2 >= 0");
-  pay.bind(1, gold).bind(2, credit).bind(3, Id(userId));
-  return pay.run() && db.changes() == 1;
-}
-
-bool CTaskStore::addPropLocked(std::uint32_t userId, int propId, std::int64_t delta) {
-  SqliteStatement s(store_.database(),
-                    "INSERT INTO user_props (user_id, prop_id, amount) VALUES (?1, ?2, MAX(0, ?3)) "
-                    "ON CONFLICT(user_id, prop_id) DO UPDATE SET amount = MAX(0, amount + ?3)");
-  s.bind(1, Id(userId)).bind(2, propId).bind(3, delta);
-  return s.run();
 }
 
 bool CTaskStore::dailyLocked(std::uint32_t userId, std::int64_t day,
@@ -184,9 +141,9 @@ bool CTaskStore::moveLocked(std::uint32_t userId, const HandFacts* facts, std::i
   for (const ChargeRule& rule : catalog_.charge) charge += rule.points * steps(rule.condition);
   if (charge == 0) return true;
   // The counter stays full once it is: the wheel takes exactly one full charge a spin.
-  const std::int64_t now = propLocked(userId, kWheelChargeProp);
+  const std::int64_t now = ledger_.propLocked(userId, kWheelChargeProp);
   return now >= kWheelChargeFull ||
-         addPropLocked(userId, kWheelChargeProp, std::min(charge, kWheelChargeFull - now));
+         ledger_.addPropLocked(userId, kWheelChargeProp, std::min(charge, kWheelChargeFull - now));
 }
 
 std::vector<std::uint32_t> CTaskStore::recordHand(std::int64_t handId,
@@ -312,7 +269,7 @@ ReplaceOutcome CTaskStore::replaceDaily(std::uint32_t userId, std::uint32_t task
   count.bind(1, Id(userId));
   const std::int64_t n = count.stepRow() ? count.columnInt(0) : 0;
   const std::string ref = std::to_string(day) + ":" + std::to_string(n + 1);
-  if (!payLocked(userId, "replace", ref, 0, -it->definition->price, now)) {
+  if (!paidLocked(userId, "replace", ref, 0, -it->definition->price, now)) {
     result.error = task_error::kNotEnoughCredit;
     return result;
   }
@@ -341,7 +298,7 @@ AwardOutcome CTaskStore::claim(std::uint32_t userId, std::uint32_t taskId, std::
     read.bind(1, Id(userId)).bind(2, static_cast<std::int64_t>(taskId));
     if (!read.stepRow() || read.columnInt(0) != task_state::kFulfilled) return result;
     (t->awardType == kAwardChips ? gold : credit) = t->awardValue;
-    if (!payLocked(userId, "task", std::to_string(taskId), gold, credit, now)) return result;
+    if (!paidLocked(userId, "task", std::to_string(taskId), gold, credit, now)) return result;
     SqliteStatement taken(db,
                           "UPDATE task_progress SET state = 3 WHERE user_id = ?1 AND task_id = ?2");
     taken.bind(1, Id(userId)).bind(2, static_cast<std::int64_t>(taskId));
@@ -354,7 +311,7 @@ AwardOutcome CTaskStore::claim(std::uint32_t userId, std::uint32_t taskId, std::
     if (!read.stepRow() || read.columnInt(0) != task_state::kFulfilled) return result;
     (d->rewardKind == 23 ? credit : gold) = d->rewardAmount;
     const std::string ref = std::to_string(day) + ":" + std::to_string(taskId);
-    if (!payLocked(userId, "daily", ref, gold, credit, now)) return result;
+    if (!paidLocked(userId, "daily", ref, gold, credit, now)) return result;
     SqliteStatement taken(db,
                           "UPDATE daily_tasks SET state = 3 WHERE user_id = ?1 AND day = ?2 AND "
                           "task_id = ?3");
@@ -372,20 +329,13 @@ AwardOutcome CTaskStore::claim(std::uint32_t userId, std::uint32_t taskId, std::
 
 std::int64_t CTaskStore::prop(std::uint32_t userId, int propId) {
   std::lock_guard<std::mutex> lock(store_.database().mutex());
-  return ensureSchemaLocked() ? propLocked(userId, propId) : 0;
+  return ensureSchemaLocked() ? ledger_.propLocked(userId, propId) : 0;
 }
 
 bool CTaskStore::useProp(std::uint32_t userId, int propId) {
   std::lock_guard<std::mutex> lock(store_.database().mutex());
-  if (!ensureSchemaLocked() || propLocked(userId, propId) < 1) return false;
-  return addPropLocked(userId, propId, -1);
-}
-
-std::int64_t CTaskStore::propLocked(std::uint32_t userId, int propId) {
-  SqliteStatement s(store_.database(),
-                    "SELECT amount FROM user_props WHERE user_id = ?1 AND prop_id = ?2");
-  s.bind(1, Id(userId)).bind(2, propId);
-  return s.stepRow() ? s.columnInt(0) : 0;
+  if (!ensureSchemaLocked() || ledger_.propLocked(userId, propId) < 1) return false;
+  return ledger_.addPropLocked(userId, propId, -1);
 }
 
 std::vector<std::pair<int, std::int64_t>> CTaskStore::props(std::uint32_t userId) {
@@ -415,7 +365,7 @@ SpinResult CTaskStore::spin(std::uint32_t userId, std::int64_t now,
     result.outcome = SpinOutcome::UnknownUser;
     return result;
   }
-  const std::int64_t charge = propLocked(userId, kWheelChargeProp);
+  const std::int64_t charge = ledger_.propLocked(userId, kWheelChargeProp);
   if (charge < kWheelChargeFull) {
     result.outcome = SpinOutcome::NotCharged;
     return result;
@@ -431,15 +381,12 @@ SpinResult CTaskStore::spin(std::uint32_t userId, std::int64_t now,
     }
     pick -= std::max(0, p.weight);
   }
-  SqliteStatement count(db,
-                        "SELECT COUNT(*) FROM wealth_ledger WHERE user_id = ?1 AND kind = 'wheel'");
-  count.bind(1, Id(userId));
-  const std::int64_t n = count.stepRow() ? count.columnInt(0) : 0;
+  const std::int64_t n = ledger_.countLocked(userId, "wheel");
   const std::int64_t gold = prize->propId == kPrizeChips ? prize->count : 0;
   const std::int64_t credit = prize->propId == kPrizeCredit ? prize->count : 0;
-  if (!payLocked(userId, "wheel", std::to_string(n + 1), gold, credit, now)) return result;
-  if (gold == 0 && credit == 0 && !addPropLocked(userId, prize->propId, prize->count)) return result;
-  if (!addPropLocked(userId, kWheelChargeProp, -charge) || !tx.commit()) return result;
+  if (!paidLocked(userId, "wheel", std::to_string(n + 1), gold, credit, now)) return result;
+  if (gold == 0 && credit == 0 && !ledger_.addPropLocked(userId, prize->propId, prize->count)) return result;
+  if (!ledger_.addPropLocked(userId, kWheelChargeProp, -charge) || !tx.commit()) return result;
   engine::log("tasks: user %u spun the wheel: %s", userId, prize->name.c_str());
   result.outcome = SpinOutcome::Granted;
   result.prize = *prize;

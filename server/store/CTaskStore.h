@@ -1,8 +1,9 @@
 // Each user's task state in the store: progress moved by the hands the server settles,
 // fulfilled and taken states, the daily tasks (three a day, one replaceable for its price),
 // the props the wheel's counter and prizes live in, and the wheel's spins. Every award,
-// price and prize is one row of `wealth_ledger`, keyed so that a repeated request finds
-// its row and pays nothing more; the row and the account change commit together.
+// price and prize is one row of the wealth ledger (`CWealthLedger`), keyed so that a
+// repeated request finds its row and pays nothing more; the row and the account change
+// commit together.
 //
 // Threads: any thread; calls take the store database's mutex.
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "server/store/CServerStore.h"
+#include "server/store/CWealthLedger.h"
 #include "server/store/TaskCatalog.h"
 
 namespace ddzserver {
@@ -59,9 +61,10 @@ struct SpinResult {
 class CTaskStore {
  public:
   explicit CTaskStore(CServerStore& store, const TaskCatalog& catalog = TaskCatalog::Default())
-      : store_(store), catalog_(catalog) {}
+      : store_(store), catalog_(catalog), ledger_(store) {}
 
   const TaskCatalog& catalog() const { return catalog_; }
+  CServerStore& store() const { return store_; }
 
   // Moves every person's tasks and the wheel's counter by one settled hand, once per
   // (hand, user). Returns the users for whom a task became fulfilled.
@@ -97,13 +100,14 @@ class CTaskStore {
   bool ensureSchemaLocked();
   bool dailyLocked(std::uint32_t userId, std::int64_t day, std::vector<DailyTaskRecord>& out);
   bool moveLocked(std::uint32_t userId, const HandFacts* facts, std::int64_t day, bool* fulfilled);
-  bool payLocked(std::uint32_t userId, const std::string& kind, const std::string& ref,
-                 std::int64_t gold, std::int64_t credit, std::int64_t now);
-  std::int64_t propLocked(std::uint32_t userId, int propId);
-  bool addPropLocked(std::uint32_t userId, int propId, std::int64_t delta);
+  bool paidLocked(std::uint32_t userId, const std::string& kind, const std::string& ref,
+                  std::int64_t gold, std::int64_t credit, std::int64_t now) {
+    return ledger_.payLocked(userId, kind, ref, gold, credit, now) == PayOutcome::Paid;
+  }
 
   CServerStore& store_;
   const TaskCatalog& catalog_;
+  CWealthLedger ledger_;
   bool schemaReady_ = false;
 };
 
