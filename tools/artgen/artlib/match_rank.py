@@ -177,7 +177,7 @@ def write_all(out):
                                 ("btn_rank", "排名", "orange", 64), ("btn_share", "分享", "blue", 64)):
         out.png(f"{M}{stem}_n.png", button(w, 48, role, label=text or None))
         out.png(f"{M}{stem}_p.png", button(w, 48, role, pressed=True, label=text or None))
-    out.png(M + "signupbg.png", window(380, 190, "比赛报名"))
+    out.png(M + "signupbg.png", window(380, 190, ""))  # the match name is its title
     out.png(M + "clockbg.png", plate(80, 80))
     out.png(M + "itemmask.png", plate(340, 36, fill=(200, 140, 40, 120), rim=(255, 220, 120, 255)))
     out.png(M + "rankbg.png", window(380, 360, ""))
