@@ -53,6 +53,15 @@ void SetText(const Widget* scope, const char* name, const std::string& text) {
   if (auto label = engine::ui::findWidgetAs<engine::ui::Text>(scope, name)) label->setText(text);
 }
 
+// The top bar's plates: the lobby's cream ones, or dark ones under the match look's light
+// name, chips and credit colours.
+void LoadPlates(Widget* root, const std::string& folder) {
+  for (const auto& [name, file] : {std::pair{"img_nameplate", "nameplate.png"}, std::pair{"img_goldplate", "goldplate.png"},
+                                   std::pair{"img_scorebg", "scoreplate.png"}}) {
+    if (auto plate = engine::ui::findWidgetAs<engine::ui::ImageView>(root, name)) plate->loadTexture(folder + file);
+  }
+}
+
 void Show(const Widget* scope, const char* name, bool on) {
   if (auto w = engine::ui::findWidget(scope, name)) w->setVisible(on);
 }
@@ -97,6 +106,7 @@ void LobbyMatchPanel::showMatchRoomListPanel() {
   if (auto add = engine::ui::findWidgetAs<Button>(root_, "btn_addchips")) {
     add->loadTextureNormal(std::string(kPictures) + "btn_charge.png", engine::ui::ImageSourceKind::File);
   }
+  LoadPlates(root_, kPictures);
   scene_.scheduleOnce("matchList", [this](float) { showMatchTypePanel(kTypeNormal); }, 0.1f);
 }
 
@@ -121,7 +131,9 @@ void LobbyMatchPanel::setTabPictures(int tag) {
 }
 
 void LobbyMatchPanel::resetTabs() {
-  if (panel_) setTabPictures(kTypeNormal);
+  if (!panel_) return;
+  setTabPictures(kTypeNormal);
+  LoadPlates(root_, "lobby/");
 }
 
 void LobbyMatchPanel::menuMatchTap(Widget* sender, TouchEventType type) {

@@ -39,7 +39,7 @@ class LobbyMatchPanel {
   void showMatchRoomListPanel();
   // Fills the list of one match type.
   void showMatchTypePanel(unsigned type);
-  // Back on the main panel: the first tab's pictures again.
+  // Back on the main panel: the first tab's pictures and the lobby's own top-bar plates.
   void resetTabs();
   void menuMatchTap(engine::ui::Widget* sender, engine::ui::TouchEventType type);
   void MatchRoomBtnClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);

@@ -6,7 +6,7 @@ from PIL import Image
 from .buttons import button
 from .draw import Canvas, radial
 from .layout_nodes import button_node, image_node, label_node
-from .lobby import CREAM, unit_picture, window
+from .lobby import CREAM, coin, ingot, unit_picture, window
 
 TAB = "lobby/lobby_match/"
 ICONS = {1: ("赛", (220, 90, 40)), 2: ("奖", (60, 150, 220)), 3: ("冠", (200, 160, 40)),
@@ -34,6 +34,18 @@ def row_background():
     c.d.rounded_rectangle(c.box(0, 0, 552, 76), radius=c.s(12), fill=(110, 30, 24, 235),
                           outline=(230, 180, 90, 255), width=c.s(2))
     return c.result()
+
+
+def dark_plate(icon, w=150, h=30):
+    """The top bar's plates in the match look: wine with a gold rim, so that the light name,
+    chips and credit colours of the match panel read on them."""
+    c = Canvas(w, h)
+    c.d.rounded_rectangle(c.box(0, 0, w, h), radius=c.s(15), fill=(230, 180, 90, 255))
+    c.d.rounded_rectangle(c.box(1.5, 1.5, w - 1.5, h - 1.5), radius=c.s(13.5), fill=(92, 24, 20, 255))
+    img = c.result()
+    if icon is not None:
+        img.alpha_composite(icon(26), (3, 2))
+    return img
 
 
 def panel_cell():
@@ -113,5 +125,8 @@ def write_all(out):
     out.png(TAB + "btn_option_p.png", button(160, 34, "blue", pressed=True))
     out.png(TAB + "btn_arrow_n.png", button(34, 34, "orange", label="▼"))
     out.png(TAB + "btn_arrow_p.png", button(34, 34, "orange", pressed=True, label="▼"))
-    out.png(TAB + "infobg.png", window(520, 340, "比赛详情"))
+    out.png(TAB + "infobg.png", window(520, 340, ""))  # the match name is its title
     out.json("matchroominfo.json", info_layout())
+    out.png(TAB + "goldplate.png", dark_plate(coin))
+    out.png(TAB + "scoreplate.png", dark_plate(ingot))
+    out.png(TAB + "nameplate.png", dark_plate(None, 168, 26))
