@@ -189,19 +189,17 @@ void GameScene::onMatchNotice(EN_NOTIFY_ID id) {
     controller_->showTimer(-1, false);
     return;
   }
-  const bool restart = id == EN_NOTIFY_MATCH_101;
-  if (restart) {
-    stage_->show("panel_comeintips", false);
-    stage_->setText("lab_matchscore", "0");
+  if (id == EN_NOTIFY_MATCH_101) {
     CLandlordGame::Game()->GetGameTable().m_wMultiple = 1;
     stage_->drawMultiple();
-    stage_->clearPlayedViews();
+    matchView_->restart();
+    return;
   }
   for (uint16_t chair = 0; chair < 3; ++chair) {
     const tagUserData* user = table_seats::UserAtChair(chair);
     const uint16_t seat = controller_->seatOf(chair);
     if (seat > 2) continue;
-    matchView_->drawSeatScore(seat, restart || user == nullptr ? 0 : user->llScore);
+    matchView_->drawSeatScore(seat, user == nullptr ? 0 : user->llScore);
   }
 }
 

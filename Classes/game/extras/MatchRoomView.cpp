@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLookup.h"
+#include "game/TableResultView.h"
 #include "game/TableStage.h"
 #include "protocol/records/LoginRecords.h"
 
@@ -20,12 +21,26 @@ void MatchRoomView::apply(const tagGameServer& room) {
   stage_.loadImage(stage_.widget("imgbg"), "match/matchbg.jpg");
   stage_.show("panel_tool_match", true);
   stage_.show("panel_tool_1", false);
+  // In a match room the rank layer tells the player's state (signing up, waiting for a
+  // table, promoted); the table's "entering a table" hint would only show behind it.
+  stage_.show("panel_comeintips", false);
   // The room's base score until the hands name theirs.
   stage_.setText("lab_matchscore", std::to_string(room.dwCellScore));
   for (int seat = 0; seat < kSeats; ++seat) {
     if (Widget* pea = stage_.headPart(seat, "imgpea")) pea->setVisible(seat != 0);
     drawSeatScore(seat, 0);
   }
+}
+
+void MatchRoomView::restart() {
+  stage_.show("panel_comeintips", false);
+  stage_.setText("lab_matchscore", "0");
+  for (int seat = 0; seat < kSeats; ++seat) {
+    drawSeatScore(seat, 0);
+    if (Widget* head = stage_.seatWidget("imgheadbg", seat)) head->setTouchEnabled(false);
+  }
+  TableResultView(stage_, false).clearAfterResult();
+  stage_.showCardBacks(false);
 }
 
 void MatchRoomView::drawSeatScore(int seat, long long score) {

@@ -19,6 +19,10 @@ class MatchRoomView {
   void apply(const tagGameServer& room);
   // The score of a view seat (0 own, 1 right, 2 left).
   void drawSeatScore(int seat, long long score);
+  // A match starts again at this table: no entering hint, every score 0, no head opens
+  // the player details, and no cards are left on the table (the hand, the bottom cards,
+  // the played cards, the card-back stacks and the open hands).
+  void restart();
  private:
   TableStage& stage_;
 };

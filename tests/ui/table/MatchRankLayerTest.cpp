@@ -11,6 +11,7 @@
 #include "database/CGamePlayer.h"
 #include "database/MatchData.h"
 #include "engine/core/Director.h"
+#include "engine/ui/DigitText.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
@@ -82,8 +83,9 @@ class MatchRankTable : public ScriptedTable {
   engine::ui::Widget* W(const char* name) const { return layer_->widget(name).get(); }
   bool Visible(const char* name) const { return W(name) != nullptr && W(name)->isVisible(); }
   std::string Label(const engine::ui::Widget* scope, const char* name) const {
-    auto t = engine::ui::findWidgetAs<engine::ui::Text>(scope, name);
-    return t ? t->getText() : "<none>";
+    if (auto t = engine::ui::findWidgetAs<engine::ui::Text>(scope, name)) return t->getText();
+    auto digits = engine::ui::findWidgetAs<engine::ui::DigitText>(scope, name);
+    return digits ? digits->getString() : "<none>";
   }
   std::string Label(const char* name) const { return Label(layer_->root(), name); }
   void Tap(const char* name) {
@@ -127,6 +129,15 @@ TEST_F(MatchRankTable, SignUpStatesTheBannerAndTheRefusedExit) {
   EXPECT_FALSE(Visible("singUpPanel"));
   EXPECT_TRUE(Visible("panel_startMatch"));
   EXPECT_TRUE(Visible("rankBtn"));
+  // The rank button and the own rank under it keep clear of the table's right-hand side.
+  for (const char* name : {"rankBtn", "myrank"}) {
+    const engine::Rect box = W(name)->getWorldBoundingBox();
+    for (const char* table : {"btn_cardrec", "btnchat", "imgheadbg1", "cut1", "cardbk1"}) {
+      engine::ui::Widget* other = Table()->widget(table);
+      ASSERT_NE(other, nullptr) << table;
+      EXPECT_FALSE(box.intersectsRect(other->getWorldBoundingBox())) << name << " covers " << table;
+    }
+  }
   Screenshot("match_rank_begins.png");
   StepGameTime(1.6f);
   EXPECT_FALSE(Visible("panel_startMatch"));
@@ -250,6 +261,7 @@ TEST_F(MatchRankTable, TheResultShowsThePrizesAfterSixSeconds) {
   EXPECT_FLOAT_EQ(item->getPositionX(), 151.0f);
   EXPECT_EQ(item->getImage().getName(), "match/icon1.png");
   EXPECT_EQ(Label(item.get(), "prizeCount"), "800");
+  EXPECT_NE(engine::ui::findWidgetAs<engine::ui::DigitText>(item.get(), "prizeCount"), nullptr) << "a digit label";
   EXPECT_FALSE(engine::ui::findWidget(lose, "PrizeItem1")->isVisible());
   Screenshot("match_rank_result_lose.png");
 
@@ -277,6 +289,59 @@ TEST_F(MatchRankTable, TheResultShowsThePrizesAfterSixSeconds) {
   EXPECT_TRUE(second->isVisible());
   EXPECT_EQ(second->getImage().getName(), "match/icon6.png");
   Screenshot("match_rank_result_win.png");
+}
+
+TEST_F(MatchRankTable, ARestartClearsTheTableAndTheHeadsNoLongerOpenDetails) {
+  EXPECT_FALSE(Shown("panel_comeintips")) << "the rank layer tells the state in a match room";
+  SetHand(0, {0x11, 0x12, 0x13, 0x14, 0x15});
+  SetHand(1, {0x21, 0x22, 0x23});
+  SetHand(2, {0x31, 0x32, 0x33});
+  const uint8_t bottom[3] = {0x4E, 0x4F, 0x01};
+  std::memcpy(Model().m_bBottomCards, bottom, sizeof bottom);
+  Resume(STATUS_PLAYING, 1);
+  SetTurn(1, {0x21});
+  Post(EN_NOTIFY_OUT_CARD);
+  StepGameTime(0.1f);
+  ASSERT_FALSE(Table()->handView()->cards().empty());
+  ASSERT_FALSE(Table()->bottomView()->cards().empty());
+  ASSERT_TRUE(Shown("cardbk1"));
+  ASSERT_TRUE(Table()->widget("imgheadbg1")->isTouchEnabled());
+
+  CMD_GP_MatchSignUpResult answer{1, 1, static_cast<int32_t>(kMatchId)};
+  Room<101>(answer);
+  StepGameTime(0.05f);
+  EXPECT_TRUE(Table()->handView()->cards().empty());
+  EXPECT_TRUE(Table()->bottomView()->cards().empty());
+  for (int seat = 0; seat < 3; ++seat) {
+    EXPECT_TRUE(Table()->playedView(seat)->cards().empty()) << seat;
+    EXPECT_FALSE(Table()->widget("imgheadbg" + std::to_string(seat))->isTouchEnabled()) << seat;
+  }
+  EXPECT_FALSE(Shown("cardbk1"));
+  EXPECT_FALSE(Shown("cardbk2"));
+  EXPECT_EQ(TextOf("lab_matchscore"), "0");
+  EXPECT_EQ(TextOf("mymatchscore"), "0");
+}
+
+TEST_F(MatchRankTable, AScheduledMatchsClockCountsDownFromTwentyAndHides) {
+  CMD_GP_MatchRoomInfo match{};
+  match.dwMatchID = kMatchId;
+  match.lServerID = kMatchRoom;
+  match.wMatchType = 3;
+  net_recv::CGpMatchRoomInfo record;
+  record.body = match;
+  Post(EN_NOTIFY_IN_NET_MSG, 0, &record);
+  ASSERT_TRUE(Visible("MatchClockbg"));
+  auto clock = engine::ui::findWidgetAs<engine::ui::DigitText>(layer_->root(), "LeftTime");
+  ASSERT_NE(clock, nullptr) << "the start clock is a digit label";
+  EXPECT_EQ(clock->getString(), "20");
+  Screenshot("match_rank_clock.png");
+  StepGameTime(1.0f);
+  EXPECT_EQ(clock->getString(), "19");
+  for (int tick = 1; tick < 20; ++tick) StepGameTime(1.0f);
+  EXPECT_EQ(clock->getString(), "0");
+  EXPECT_TRUE(Visible("MatchClockbg"));
+  StepGameTime(1.0f);
+  EXPECT_FALSE(Visible("MatchClockbg"));
 }
 
 }  // namespace

@@ -10,12 +10,22 @@ from .buttons import button
 from .draw import Canvas, radial
 from .layout_nodes import button_node, image_node, label_node
 from .lobby import CREAM, unit_picture, window
+from .table import digit_map
 
 M = "match/"
 GOLD = (255, 214, 90)
+# The digit labels' maps: (file, cell width, cell height, style, glyph size).
+CLOCK_DIGITS = (M + "num_clock.png", 24, 36, "multiple", 34)
+PRIZE_DIGITS = (M + "num_prize.png", 14, 20, "left", 19)
 PRIZE_KINDS = {1: ("金", (230, 170, 30)), 2: ("金", (230, 170, 30)), 3: ("钻", (80, 170, 240)),
                4: ("奖", (200, 80, 160)), 5: ("奖", (200, 80, 160)), 6: ("分", (80, 180, 90)),
                7: ("师", (200, 90, 40))}
+
+
+def digits(name, text, pos, spec):
+    """A digit label drawn from one of the maps above."""
+    return {"type": "DigitLabel", "name": name, "text": text, "charMap": {"file": spec[0]},
+            "itemWidth": spec[1], "itemHeight": spec[2], "position": pos, "anchor": [0.5, 0.5]}
 
 
 def plate(w, h, fill=(60, 14, 12, 225), rim=(230, 180, 90, 255)):
@@ -75,7 +85,7 @@ def rank_layout():
 
     def prize_items():
         return [image_node(f"PrizeItem{i}", M + "icon1.png", [151 + 140 * i, 120], visible=False,
-                           children=[label("prizeCount", "0", [32, -12], 18, GOLD, anchor=[0.5, 0.5])])
+                           children=[digits("prizeCount", "0", [32, -12], PRIZE_DIGITS)])
                 for i in (0, 1)]
 
     def again(name, pos):
@@ -93,7 +103,7 @@ def rank_layout():
         sign_up,
         label("label_matchtips", "", [400, 404], 18, GOLD, anchor=[0.5, 0.5]),
         image_node("MatchClockbg", M + "clockbg.png", [400, 356], visible=False,
-                   children=[label("LeftTime", "20", [40, 40], 30, white, anchor=[0.5, 0.5])]),
+                   children=[digits("LeftTime", "20", [40, 40], CLOCK_DIGITS)]),
     ]}
     sub_rank = {"type": "Panel", "name": "subrank", "size": [340, 36], "visible": False, "children": [
         image_node("itemmask", M + "itemmask.png", [170, 18]),
@@ -118,10 +128,12 @@ def rank_layout():
                     image_node("ProgressTextBg", M + "progresstext.png", [300, 86]),
                     begin_item,
                     image_node("ProgressItemend", M + "marker.png", [560, 46]),
-                    label("MyMatchScore", "0", [120, 16], 16, GOLD, anchor=[0, 0.5]),
-                    label("MyMatchRank", "0/0", [480, 16], 16, GOLD, anchor=[1, 0.5]),
-                    label("capScore", "积分", [80, 16], 16, CREAM, anchor=[0, 0.5]),
-                    label("capRank", "排名", [400, 16], 16, CREAM, anchor=[0, 0.5])]}
+                    # Score and rank in the top corners, beside the title: the counts
+                    # under the markers have the bottom row to themselves.
+                    label("MyMatchScore", "0", [68, 86], 16, GOLD, anchor=[0, 0.5]),
+                    label("MyMatchRank", "0/0", [576, 86], 16, GOLD, anchor=[1, 0.5]),
+                    label("capScore", "积分", [28, 86], 16, CREAM, anchor=[0, 0.5]),
+                    label("capRank", "排名", [460, 86], 16, CREAM, anchor=[0, 0.5])]}
     level_up = {"type": "Panel", "name": "LevelUpPanel", "position": [400, 210], "size": [380, 110],
                 "anchor": [0.5, 0.5], "backgroundImage": {"file": M + "noticebg.png"}, "zOrder": 4, "children": [
                     label("levelUpText", "恭喜晋级！请等待其他桌结束", [190, 74], 20, GOLD, anchor=[0.5, 0.5]),
@@ -158,8 +170,10 @@ def rank_layout():
     return {"version": 1, "root": {
         "type": "Panel", "name": "panel_root", "size": [800, 480], "children": [
             info,
-            button_node("rankBtn", M + "btn_rank", [760, 300], visible=False, zOrder=2),
-            label("myrank", "0/0", [760, 266], 16, GOLD, anchor=[0.5, 0.5]),
+            # Below the table's card-recorder button and of its size, clear of the right
+            # seat and of the hand.
+            button_node("rankBtn", M + "btn_rank", [764, 254], visible=False, zOrder=2),
+            label("myrank", "0/0", [764, 224], 16, GOLD, anchor=[0.5, 0.5]),
             label("Label_Basescroe", "", [40, 466], 14, CREAM, anchor=[0, 0.5], visible=False),
             button_node("btnShare", M + "btn_share", [760, 360], visible=False),
             progress, level_up, wait, ranking, start, win, lose]}}
@@ -175,10 +189,13 @@ def write_all(out):
     for stem, text, role, w in (("btn_signin", "报名参赛", "orange", 140), ("btn_signout", "退出报名", "blue", 140),
                                 ("btn_exitroom", "离开房间", "blue", 140), ("btn_again", "", "orange", 150),
                                 ("btn_rank", "排名", "orange", 64), ("btn_share", "分享", "blue", 64)):
-        out.png(f"{M}{stem}_n.png", button(w, 48, role, label=text or None))
-        out.png(f"{M}{stem}_p.png", button(w, 48, role, pressed=True, label=text or None))
+        h = 34 if stem == "btn_rank" else 48
+        out.png(f"{M}{stem}_n.png", button(w, h, role, label=text or None))
+        out.png(f"{M}{stem}_p.png", button(w, h, role, pressed=True, label=text or None))
     out.png(M + "signupbg.png", window(380, 190, ""))  # the match name is its title
     out.png(M + "clockbg.png", plate(80, 80))
+    for file, cell_w, cell_h, style, size in (CLOCK_DIGITS, PRIZE_DIGITS):
+        out.png(file, digit_map(cell_w, cell_h, "0123456789", style, size))
     out.png(M + "itemmask.png", plate(340, 36, fill=(200, 140, 40, 120), rim=(255, 220, 120, 255)))
     out.png(M + "rankbg.png", window(380, 360, ""))
     out.png(M + "progressbg.png", plate(600, 110))
