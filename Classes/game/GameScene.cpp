@@ -540,7 +540,7 @@ void GameScene::guideAfter(CNotification* n) {
       }, 0.1f);
       return;
     case EN_NOTIFY_BRIGHT_START:
-      if (table.m_wBankerUser == own) {
+      if (table.m_wBankerUser == own && TableGuide::IsRunning()) {
         guideSteps_->onLandlordKnown();
         randomTask_->showTask();
       }

@@ -16,12 +16,13 @@ LIGHT = "game/randomtask/reward_light.png"
 TITLE = "game/randomtask/reward_title.png"
 ICON = "game/randomtask/reward_icon.png"
 
-BOX_SIZE = (250, 30)
-# Under the top bar, right of the left seat's card stack, about where the announcement
-# flies to (a third of the width, near the top). Below the card recorder's strip, which
-# covers it while the player has the recorder open.
-BOX_AT = (270, 419)
-BOX_Z = 2
+BOX_SIZE = (210, 28)
+# Left of the middle, between the announcement strip above and the left seat's played
+# cards below, right of its card stack; the table's short tips and the left seat's
+# card-type banners cover it for their moment (they stand above it). The announcement
+# flies from the middle of the table towards the top bar, a third of the width in.
+BOX_AT = (245, 386)
+BOX_Z = 7  # over the clock, so the announcement passes above it; under the tips (8)
 BANNER_SIZE = (460, 64)
 LIGHT_SIZE = 300
 TITLE_SIZE = (280, 96)
@@ -75,8 +76,8 @@ def task_widgets():
     # The banner starts in the middle of the table, in the box's own coordinates.
     banner_at = (400 - (BOX_AT[0] - bw / 2), 300 - (BOX_AT[1] - bh / 2))
     box = image("img_randomtaskbg", BOX, BOX_AT, BOX_SIZE, visible=False, zOrder=BOX_Z, children=[
-        label("tips", "", (10, bh / 2), size=14, color=TEXT, anchor=(0, 0.5)),
-        label("tips1", "", (bw - 10, bh / 2), size=14, color=[255, 214, 90], anchor=(1, 0.5)),
+        label("tips", "", (10, bh / 2), size=13, color=TEXT, anchor=(0, 0.5)),
+        label("tips1", "", (bw - 10, bh / 2), size=13, color=[255, 214, 90], anchor=(1, 0.5)),
         image("img_rtaactionbg", BANNER, banner_at, BANNER_SIZE, visible=False, children=[
             label("txt_content", "", (nw / 2, nh / 2), size=22, color=[255, 248, 220]),
         ]),
