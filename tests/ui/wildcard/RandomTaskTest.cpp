@@ -1,8 +1,8 @@
 // Random tasks against a real ddz-server, with fixed deals and robots that only ever
 // answer with bombs (they hold none here, so the player, landlord with both jokers, plays
-// every card): the task the server deals is shown in the task box at the classic and the
-// wildcard table; a task met ("win the hand") is paid once in credit, with its ledger row
-// and the reward banner; a task not met (a bomb nobody holds) pays nothing.
+// every card): the task the server deals is shown in the task box; a task met ("win the
+// hand") is paid once in credit, with its ledger row and the reward banner, at the classic
+// and at the wildcard table; a task not met (a bomb nobody holds) pays nothing.
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,17 +156,50 @@ TEST_F(ClassicRandomTaskTable, ATaskMetIsPaidOnceAndATaskNotMetPaysNothing) {
   EXPECT_EQ(LedgerRows(), 1);
 }
 
-TEST_F(RandomTaskTable, TheWildcardTableShowsTheDealtTask) {
+// The wildcard rank is 3, all four of which the player holds, and neither robot holds four
+// of a rank: they have no bomb to answer with.
+FixedDeal WildcardLandlordWinsDeal(int task) {
+  FixedDeal deal;
+  deal.own = {kSmallJoker, kBigJoker, 3 | D, 3 | C, 3 | H, 3 | S, 1 | D, 1 | C, 1 | H,
+              2 | D,       2 | C,     13 | D, 13 | C, 12 | D, 11 | D, 10 | D, 9 | D};
+  deal.next = {5 | D,  5 | C,  4 | D,  4 | C, 12 | C, 12 | H, 11 | C, 11 | H, 10 | C,
+               10 | H, 9 | C,  9 | H,  8 | C, 8 | H,  7 | C,  7 | H,  6 | C};
+  deal.bottom = {8 | D, 7 | D, 6 | D};
+  deal.wildcardRank = 3;
+  deal.firstChair = 0;
+  deal.bombingRobots = true;
+  deal.task = task;
+  return deal;
+}
+
+TEST_F(RandomTaskTable, TheWildcardTableShowsItsTaskAndTheRewardOfATaskMet) {
+  FinishNotices finished;
   CGameConfigFlags::getInstance()->setShowScore(true);  // as the remote configuration says
-  FixFirstDeal(LandlordWinsDeal(kTaskBomb));
+  FixFirstDeal(WildcardLandlordWinsDeal(kTaskWin));
   ASSERT_TRUE(EnterClassicTable()) << server_.LogTail();
   ASSERT_TRUE(DealFixed());
   ASSERT_NE(Laza(), nullptr);
-  ASSERT_TRUE(RunUntil([&] { return Shown("img_randomtaskbg"); }, 10)) << server_.LogTail();
-  EXPECT_EQ(Text("tips"), "本局打出炸弹");
-  EXPECT_EQ(Text("tips1"), "奖励100积分");
-  StepGameTime(0.4f);
-  Screenshot("random_task_wildcard.png");
+  bool announced = false;
+  ASSERT_TRUE(CallWhenAsked([&] {
+    if (!announced && Shown("img_randomtaskbg")) {
+      announced = true;
+      Screenshot("random_task_wildcard.png");
+    }
+  })) << server_.LogTail();
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(Text("tips"), "本局获胜");
+  EXPECT_EQ(Text("tips1"), "奖励30积分");
+  const long long creditBefore = ServerCredit();
+
+  ASSERT_TRUE(PlayHandOut(1)) << server_.LogTail();
+  ASSERT_TRUE(RunUntil([&] { return !finished.values.empty(); }, 10)) << server_.LogTail();
+  EXPECT_EQ(finished.values, std::vector<int>{kWinReward});
+  StepGameTime(2.5f);
+  EXPECT_TRUE(Shown("scoreActionPanel"));
+  EXPECT_EQ(Text("num"), "+30");
+  Screenshot("random_task_wildcard_reward.png");
+  EXPECT_EQ(ServerCredit(), creditBefore + kWinReward);
+  EXPECT_EQ(LedgerRows(), 1);
 }
 
 }  // namespace
