@@ -101,8 +101,10 @@ def rank_layout():
                    button_node("btnexitMatch", M + "btn_exitroom", [270, 40])]}
     info = {"type": "Panel", "name": "matchInfoPanel", "size": [800, 480], "children": [
         sign_up,
-        label("label_matchtips", "", [400, 404], 18, GOLD, anchor=[0.5, 0.5]),
-        image_node("MatchClockbg", M + "clockbg.png", [400, 356], visible=False,
+        # Under the table's announcement strip and right of its random-task box; the
+        # text grows rightwards, short of the right seat's card stack.
+        label("label_matchtips", "", [360, 388], 17, GOLD, anchor=[0, 0.5]),
+        image_node("MatchClockbg", M + "clockbg.png", [400, 300], visible=False,
                    children=[digits("LeftTime", "20", [40, 40], CLOCK_DIGITS)]),
     ]}
     sub_rank = {"type": "Panel", "name": "subrank", "size": [340, 36], "visible": False, "children": [
@@ -112,7 +114,7 @@ def rank_layout():
         label("userNick", "", [60, 18], 17, CREAM, anchor=[0, 0.5]),
         label("userscore", "", [320, 18], 17, GOLD, anchor=[1, 0.5])]}
     ranking = {"type": "Panel", "name": "matchRankLayout", "size": [800, 480], "touchEnabled": True,
-               "visible": False, "backgroundColor": [0, 0, 0, 120], "zOrder": 6, "children": [
+               "visible": False, "backgroundColor": [0, 0, 0, 120], "zOrder": 7, "children": [
                    image_node("rankbg", M + "rankbg.png", [400, 240]),
                    label("rankTitle", "比赛排名", [400, 396], 22, CREAM, anchor=[0.5, 0.5]),
                    {"type": "ListView", "name": "matchranklist", "position": [230, 80], "size": [340, 292],
@@ -142,7 +144,8 @@ def rank_layout():
     wait = {"type": "Panel", "name": "waitAllotPanel", "position": [400, 210], "size": [380, 80],
             "anchor": [0.5, 0.5], "backgroundImage": {"file": M + "waitbg.png"}, "zOrder": 4, "children": [
                 label("waitText", "正在为您分配座位，请稍候…", [190, 40], 19, CREAM, anchor=[0.5, 0.5])]}
-    start = {"type": "Panel", "name": "panel_startMatch", "size": [800, 480], "zOrder": 7,
+    # The banner passes under a ranking the player asked for as the match begins.
+    start = {"type": "Panel", "name": "panel_startMatch", "size": [800, 480], "zOrder": 6,
              "backgroundColor": [0, 0, 0, 90],
              "children": [image_node("imgMatchBegin", M + "matchbegin.png", [400, 250])]}
     win = {"type": "Panel", "name": "ResultPanelWin", "size": [800, 480], "zOrder": 8,
