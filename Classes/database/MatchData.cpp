@@ -42,11 +42,11 @@ void MatchData::SetSignUpCounts(uint16_t signedUp, uint16_t needed) {
   needed_ = needed;
 }
 
-uint16_t MatchData::SelectMatchOfRoom(uint16_t serverId) {
+uint32_t MatchData::SelectMatchOfRoom(uint16_t serverId) {
   currentMatch_ = 0;
   for (const auto& [id, match] : CLandlordGame::Game()->m_mapMatchRoom) {
     if (match.lServerID == serverId) {
-      currentMatch_ = static_cast<uint16_t>(id);
+      currentMatch_ = id;
       break;
     }
   }

@@ -42,10 +42,11 @@ class MatchData {
   uint16_t NeededPlayers() const { return needed_; }
 
   // The first match (in id order) whose room is `serverId`; 0 when none. Also stored as
-  // the current match.
-  uint16_t SelectMatchOfRoom(uint16_t serverId);
-  uint16_t CurrentMatchId() const { return currentMatch_; }
-  void SetCurrentMatchId(uint16_t id) { currentMatch_ = id; }
+  // the current match. Ids keep their 32 bits (the wire's width), so a large id is sent
+  // back as it came.
+  uint32_t SelectMatchOfRoom(uint16_t serverId);
+  uint32_t CurrentMatchId() const { return currentMatch_; }
+  void SetCurrentMatchId(uint32_t id) { currentMatch_ = id; }
 
   void SetMatchComeServer(uint16_t serverId) { matchComeServer_ = serverId; }
   uint16_t MatchComeServer() const { return matchComeServer_; }
@@ -89,7 +90,7 @@ class MatchData {
   uint16_t signedUp_ = 0;
   uint16_t playersInMatch_ = 0;
   uint16_t needed_ = 0;
-  uint16_t currentMatch_ = 0;
+  uint32_t currentMatch_ = 0;
   uint16_t matchComeServer_ = 0;
   uint8_t status_ = 0;
   std::vector<tagMatchRankEntry> ranking_;

@@ -173,6 +173,7 @@ TEST_F(LobbyMatchTest, TheThreeTabsListTheAnnouncedMatchesByType) {
   quick.wNeedPlayers = 6;
   FromLogin(quick);
   CMD_GP_MatchRoomInfo physical = Match(kPhysical, 2, 101, "实物赛");
+  physical.wIconID = 999;  // no such picture: the row shows without it
   FromLogin(physical);
   CMD_GP_MatchRoomInfo scheduled = Match(kScheduled, 3, 102, "晚间定时赛");
   scheduled.lFeeScore = 20;

@@ -20,6 +20,7 @@
 #include "game/GameScene.h"
 #include "match/MatchRankLayer.h"
 #include "observer/CMsgNetInRoom.h"
+#include "protocol/CSingleTypeNetOutMessage.h"
 #include "protocol/CSingleTypeNetRecvMessage.h"
 #include "protocol/RoomRecvMessages.h"
 
@@ -342,6 +343,27 @@ TEST_F(MatchRankTable, AScheduledMatchsClockCountsDownFromTwentyAndHides) {
   EXPECT_TRUE(Visible("MatchClockbg"));
   StepGameTime(1.0f);
   EXPECT_FALSE(Visible("MatchClockbg"));
+}
+
+TEST_F(MatchRankTable, AMatchIdBeyondSixteenBitsIsSentBackWhole) {
+  CLandlordGame::Game()->m_mapMatchRoom.clear();
+  CMD_GP_MatchRoomInfo match{};
+  match.dwMatchID = 70001;
+  match.lServerID = kMatchRoom;
+  match.wMatchType = 1;
+  net_recv::CGpMatchRoomInfo record;
+  record.body = match;
+  Post(EN_NOTIFY_IN_NET_MSG, 0, &record);
+  Status(0);
+  sent_.clear();
+  Tap("btnSingIn");
+  int32_t sentId = 0;
+  for (const auto& msg : sent_) {
+    if (auto* join = dynamic_cast<net_send::CSingleTypeNetOutMessage<CMD_GP_MatchJoin, 43, 1>*>(msg.get())) {
+      sentId = join->body.lMatchID;
+    }
+  }
+  EXPECT_EQ(sentId, 70001);
 }
 
 }  // namespace
