@@ -40,10 +40,9 @@ PaymentReport CPaymentBook::record(std::uint32_t userId, const std::string& orde
     engine::log("ddz-server: user %u reported the payment of order %s", userId, orderId.c_str());
     return PaymentReport::Recorded;
   }
-  SqliteStatement owner(db, "SELECT user_id FROM payment_reports WHERE order_id = ?1");
-  owner.bind(1, orderId);
-  if (!owner.stepRow()) return PaymentReport::Failed;
-  if (static_cast<std::uint32_t>(owner.columnInt(0)) != userId) {
+  const std::uint32_t reporter = reporterOfLocked(orderId);
+  if (reporter == 0) return PaymentReport::Failed;
+  if (reporter != userId) {
     engine::log("ddz-server: user %u reported order %s of another user; refused", userId,
                 orderId.c_str());
     return PaymentReport::OtherUser;
@@ -53,13 +52,16 @@ PaymentReport CPaymentBook::record(std::uint32_t userId, const std::string& orde
   return PaymentReport::Repeated;
 }
 
-int CPaymentBook::countBy(std::uint32_t userId) {
-  CSqliteDatabase& db = store_.database();
-  std::lock_guard<std::mutex> lock(db.mutex());
-  if (!ensureTableLocked()) return 0;
-  SqliteStatement count(db, "SELECT COUNT(*) FROM payment_reports WHERE user_id = ?1");
-  count.bind(1, std::int64_t{userId});
-  return count.stepRow() ? static_cast<int>(count.columnInt(0)) : 0;
+std::uint32_t CPaymentBook::reporterOf(const std::string& orderId) {
+  std::lock_guard<std::mutex> lock(store_.database().mutex());
+  return ensureTableLocked() ? reporterOfLocked(orderId) : 0;
+}
+
+std::uint32_t CPaymentBook::reporterOfLocked(const std::string& orderId) {
+  SqliteStatement select(store_.database(),
+                         "SELECT user_id FROM payment_reports WHERE order_id = ?1");
+  select.bind(1, orderId);
+  return select.stepRow() ? static_cast<std::uint32_t>(select.columnInt(0)) : 0;
 }
 
 }  // namespace ddzserver

@@ -17,9 +17,9 @@ namespace ddzserver {
 
 enum class PaymentReport {
   Recorded,
-  Repeated,     // this user reported this order before: nothing changes
-  OtherUser,    // the order was reported by another user
-  Failed,       // the database failed
+  Repeated,   // this user reported this order before: nothing changes
+  OtherUser,  // the order was reported by another user
+  Failed,     // the database failed
 };
 
 class CPaymentBook {
@@ -32,11 +32,12 @@ class CPaymentBook {
 
   PaymentReport record(std::uint32_t userId, const std::string& orderId,
                        const std::string& serviceOrderId, std::int64_t now);
-  // Orders reported by `userId` (for checks and tests).
-  int countBy(std::uint32_t userId);
+  // The user who reported `orderId`, 0 when nobody did.
+  std::uint32_t reporterOf(const std::string& orderId);
 
  private:
   bool ensureTableLocked();
+  std::uint32_t reporterOfLocked(const std::string& orderId);
 
   CServerStore& store_;
   bool tableReady_ = false;  // guarded by the database mutex

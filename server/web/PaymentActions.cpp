@@ -18,10 +18,12 @@ std::string AnswerPayFinished(CPaymentBook& book, const AccountRecord& account,
   }
   switch (book.record(account.userId, order->second, serviceId, now)) {
     case PaymentReport::Recorded:
-    case PaymentReport::Repeated: break;
+    case PaymentReport::Repeated:
+      break;
     case PaymentReport::OtherUser:
       return WebJson::error(web_error::kOrderTaken, "the order belongs to another user");
-    case PaymentReport::Failed: return WebJson::error(web_error::kInternal, "not stored");
+    case PaymentReport::Failed:
+      return WebJson::error(web_error::kInternal, "not stored");
   }
   return WebJson().member("ErrorCode", web_error::kOk).member("OrderID", order->second).finish();
 }

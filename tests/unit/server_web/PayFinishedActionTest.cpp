@@ -8,35 +8,29 @@
 
 #include "server/store/CPaymentBook.h"
 #include "server/web/CWebActions.h"
+#include "../server_store/StoreTestSupport.h"
 
 namespace {
 
 using namespace ddzserver;
 
-class PayFinishedAction : public ::testing::Test {
+class PayFinishedAction : public storetest::StoreFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(store.open(":memory:"));
-    ASSERT_EQ(store.registerAccount({"User_P1", "Payer", 1, 5, std::string(32, 'a')}, &payer),
-              RegisterOutcome::Created);
-    ASSERT_EQ(store.registerAccount({"User_P2", "Other", 1, 5, std::string(32, 'b')}, &other),
+    StoreFixture::SetUp();
+    payer = make("User_P1");
+    ASSERT_EQ(store.registerAccount(storetest::guest("User_P2", storetest::kDigestB), &other),
               RegisterOutcome::Created);
   }
-  static StoreOptions storeOptions() {
-    StoreOptions o;
-    o.passwordIterations = 100;
-    return o;
-  }
-  int report(const AccountRecord& who, char session, const WebParams& order) {
+  int report(const AccountRecord& who, const std::string& session, const WebParams& order) {
     WebParams params = order;
     params["userID"] = std::to_string(who.userId);
-    params["sessionID"] = std::string(32, session);
+    params["sessionID"] = session;
     rapidjson::Document doc;
     doc.Parse(actions.answer("smspayfinished", params, 1700000005).c_str());
     return doc.IsObject() && doc.HasMember("ErrorCode") ? doc["ErrorCode"].GetInt() : -1;
   }
 
-  CServerStore store{storeOptions()};
   CWebActions actions{store, WebSettings{}};
   CPaymentBook book{store};
   AccountRecord payer;
@@ -45,13 +39,13 @@ class PayFinishedAction : public ::testing::Test {
 
 TEST_F(PayFinishedAction, RecordsAnOrderOnceAndPaysNothing) {
   const WebParams order = {{"orderID", "ORD-2024|77"}, {"spOrderID", ""}};
-  EXPECT_EQ(report(payer, 'a', order), web_error::kOk);
-  EXPECT_EQ(report(payer, 'a', order), web_error::kOk);  // the client's retry
-  EXPECT_EQ(book.countBy(payer.userId), 1);
-  EXPECT_EQ(report(other, 'b', order), web_error::kOrderTaken);
-  EXPECT_EQ(book.countBy(other.userId), 0);
-  EXPECT_EQ(report(payer, 'a', {{"orderID", "ORD-2024|78"}, {"spOrderID", "sp1"}}), web_error::kOk);
-  EXPECT_EQ(book.countBy(payer.userId), 2);
+  EXPECT_EQ(report(payer, storetest::kDigestA, order), web_error::kOk);
+  EXPECT_EQ(report(payer, storetest::kDigestA, order), web_error::kOk);  // the client's retry
+  EXPECT_EQ(report(other, storetest::kDigestB, order), web_error::kOrderTaken);
+  EXPECT_EQ(book.reporterOf("ORD-2024|77"), payer.userId);
+  EXPECT_EQ(report(payer, storetest::kDigestA, {{"orderID", "ORD-2024|78"}, {"spOrderID", "sp1"}}),
+            web_error::kOk);
+  EXPECT_EQ(book.reporterOf("ORD-2024|78"), payer.userId);
   EXPECT_EQ(store.findById(payer.userId)->gold, payer.gold);
   EXPECT_EQ(store.findById(payer.userId)->credit, payer.credit);
 }
@@ -67,11 +61,12 @@ TEST_F(PayFinishedAction, RefusesMalformedReports) {
       {{"orderID", "ORD1"}, {"spOrderID", "a b"}},
   };
   for (const WebParams& order : bad) {
-    EXPECT_EQ(report(payer, 'a', order), web_error::kBadParameters)
-        << (order.count("orderID") ? order.at("orderID") : "(none)");
+    const std::string id = order.count("orderID") ? order.at("orderID") : "";
+    EXPECT_EQ(report(payer, storetest::kDigestA, order), web_error::kBadParameters) << id;
+    EXPECT_EQ(book.reporterOf(id), 0u) << id;
   }
-  EXPECT_EQ(report(payer, 'z', {{"orderID", "ORD1"}}), web_error::kSessionRefused);
-  EXPECT_EQ(book.countBy(payer.userId), 0);
+  EXPECT_EQ(report(payer, storetest::kDigestB, {{"orderID", "ORD2"}}), web_error::kSessionRefused);
+  EXPECT_EQ(book.reporterOf("ORD2"), 0u);
 }
 
 }  // namespace
