@@ -2,6 +2,7 @@
 
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
+#include "database/CTaskData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
@@ -78,7 +79,22 @@ bool CNotificationLayer::initText() {
   group_ = notice.group;
   root_ = notice.root;
   panel_ = notice.panel;
+  if (kind_ == kKindRelief) bindReliefClaim();
   return true;
+}
+
+// Taking the relief: OK claims it (the answer comes as EN_NOTIFY_MISSION_REWARD to whoever
+// opened the notice); the cross only closes.
+void CNotificationLayer::bindReliefClaim() {
+  auto ok = engine::ui::findWidgetAs<engine::ui::Button>(panel_.get(), "btn_ok");
+  if (!ok) return;
+  ok->addTouchEventListener([this](Widget*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    PlaySEffect("EFFECTFILE_BTNCLICK");
+    engine::log("CNotificationLayer: the relief is claimed");
+    CTaskData::getInstance()->sendGetRelief();
+    close();
+  });
 }
 
 void CNotificationLayer::close() {
