@@ -23,8 +23,7 @@ TableRelief::TableRelief(engine::Node& scene, bool matchRoom, bool guideMode, Ho
 
 void TableRelief::checkWealth() {
   if (!active() || !relief_offer::IsPoor()) return;
-  if (!waiting_) engine::log("TableRelief: the player is short of gold, asking for the relief");
-  waiting_ = true;
+  engine::log("TableRelief: the player is short of gold, asking for the relief");
   relief_offer::RequestTasks();
 }
 
@@ -45,7 +44,9 @@ void TableRelief::onTaskList(unsigned int group) {
   if (group != 20 && group != 4) return;
   if (!active() || !relief_offer::IsPoor()) return;
   if (scene_.getChildByTag(dialog::kTagNotificationLayerRelief)) return;
-  relief_offer::Open(&scene_);
+  // Waiting starts with an offer on screen: a server that offers nothing leaves the
+  // table's ready countdown as it is.
+  if (relief_offer::Open(&scene_)) waiting_ = true;
 }
 
 void TableRelief::onReward(unsigned int value) {

@@ -5,8 +5,8 @@
 // given, otherwise the wealth is asked for again, the relief is acknowledged (21/1), the
 // player sits down again when standing and "ready" is offered 2 s later.
 //
-// While it waits, the table's ready offer runs no countdown, so the player is not sent
-// away from the table while deciding.
+// While an offer is up (until the relief is paid), the table's ready offer runs no
+// countdown, so the player is not sent away from the table while deciding.
 //
 // Threads: main thread only.
 #pragma once
@@ -30,7 +30,7 @@ class TableRelief {
 
   TableRelief(engine::Node& scene, bool matchRoom, bool guideMode, Hooks hooks);
 
-  // A moment to look at the wealth: a poor player asks for the tasks and waits.
+  // A moment to look at the wealth: a poor player asks for the tasks.
   void checkWealth();
   // EN_NOTIFY_MISSION_LIST or EN_NOTIFY_MISSION_REWARD; false for any other.
   bool onNotify(const CNotification& n);
