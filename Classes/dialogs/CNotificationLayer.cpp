@@ -2,13 +2,13 @@
 
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
-#include "database/CTaskData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
 #include "dialogs/CenteredLayout.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/ReliefOffer.h"
 #include "dialogs/TextNotice.h"
 
 using engine::ui::TouchEventType;
@@ -92,7 +92,7 @@ void CNotificationLayer::bindReliefClaim() {
     if (type != TouchEventType::Ended) return;
     PlaySEffect("EFFECTFILE_BTNCLICK");
     engine::log("CNotificationLayer: the relief is claimed");
-    CTaskData::getInstance()->sendGetRelief();
+    relief_offer::Claim();
     close();
   });
 }

@@ -11,6 +11,8 @@ constexpr uint32_t kFirstPurchaseTask = 5099;
 constexpr uint32_t kReliefTask = 9000;
 constexpr uint8_t kMarked = 3;
 
+int claimsUnanswered = 0;
+
 }  // namespace
 
 bool IsPoor() {
@@ -39,6 +41,17 @@ bool Open(engine::Node* parent) {
   }
   return AppendNotificationLayer(parent, CNotificationLayer::kKindRelief,
                                  relief ? "prompt_jiujijin" : "") != nullptr;
+}
+
+void Claim() {
+  ++claimsUnanswered;
+  CTaskData::getInstance()->sendGetRelief();
+}
+
+bool TakeClaimAnswer() {
+  if (claimsUnanswered == 0) return false;
+  --claimsUnanswered;
+  return true;
 }
 
 }  // namespace relief_offer

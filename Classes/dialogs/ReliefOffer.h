@@ -4,7 +4,7 @@
 // 3), else the relief notice (kind 13) with "prompt_jiujijin" when task 9000 is open
 // (state 3), else the relief notice with an empty text. A list of at most one task opens
 // nothing (a server without tasks offers nothing). The relief notice's OK button claims
-// the relief (14/13; CNotificationLayer).
+// the relief (Claim; CNotificationLayer).
 //
 // Threads: main thread only.
 #pragma once
@@ -21,5 +21,11 @@ bool IsPoor();
 void RequestTasks();
 // Opens the offer on `parent`; false when nothing opened.
 bool Open(engine::Node* parent);
+
+// Claims the relief (14/13). Its answer arrives as EN_NOTIFY_MISSION_REWARD, which a task
+// reward's answer posts as well: the claim is remembered until its answer is taken.
+void Claim();
+// True, once, for the answer of a claim made with Claim(); false for a task reward's.
+bool TakeClaimAnswer();
 
 }  // namespace relief_offer

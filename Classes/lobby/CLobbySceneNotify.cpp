@@ -47,6 +47,8 @@ void CLobbyScene::Notify(CNotification* notification) {
       if (n.size == 20 || n.size == 4) bankruptcyCheck();
       return;
     case EN_NOTIFY_MISSION_REWARD:
+      // A task reward's answer is the task screen's; only the relief's is answered here.
+      if (!relief_offer::TakeClaimAnswer()) return;
       if (n.size != 0) {
         (new net_send::CPureNetOutMessage<21, 1>())->SendSelfToNetwork();
         CGamePlayer::getInstance()->requestUpdateUserWealthInfo();

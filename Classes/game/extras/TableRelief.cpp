@@ -50,6 +50,7 @@ void TableRelief::onTaskList(unsigned int group) {
 }
 
 void TableRelief::onReward(unsigned int value) {
+  if (!relief_offer::TakeClaimAnswer()) return;  // a task reward's answer
   if (!active()) return;
   if (value == 0) {
     ShowTableToast(CGlobal::getInstance()->GetText("GetRelief"));

@@ -12,9 +12,9 @@
 #include "base/CGlobal.h"
 #include "base/CMessageCenter.h"
 #include "database/CGamePlayer.h"
-#include "database/CTaskData.h"
 #include "dialogs/CNotificationLayer.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/ReliefOffer.h"
 #include "e2e/ServerDatabase.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/GameScene.h"
@@ -108,7 +108,7 @@ TEST_F(TableReliefTest, APoorPlayerTakesTheReliefOnceAndPlaysOn) {
   // The day's one relief is taken: poor again, a claim is refused and pays nothing.
   SetGold(0);
   DropToast();
-  CTaskData::getInstance()->sendGetRelief();
+  relief_offer::Claim();
   ASSERT_TRUE(RunUntil([&] { return answers.values.size() >= 2; }, 10));
   EXPECT_EQ(answers.values.back(), 0);
   EXPECT_EQ(ToastText(), CGlobal::getInstance()->GetText("GetRelief"));
