@@ -18,6 +18,7 @@
 #include "server/store/CComplaintBook.h"
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
+#include "server/web/CGameBoxActions.h"
 #include "server/web/CPhoneAccountActions.h"
 #include "server/web/CTaskActions.h"
 
@@ -40,6 +41,7 @@ struct WebSettings {
   int upgradeWay = 0;
   std::vector<RoomDescription> rooms;
   BonusRules bonus;
+  GameBoxRules goldBox;
   PhoneCodeRules phoneCodes;
 };
 
@@ -120,6 +122,7 @@ class CWebActions {
   CBonusLedger bonus_;
   CPhoneAccountActions phone_;
   CTaskActions taskActions_;
+  CGameBoxActions goldBox_;
   CComplaintBook complaints_;
   std::mutex settingsMutex_;
   WebSettings settings_;
