@@ -174,6 +174,8 @@ void GameScene::wireExtras() {
   };
   details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
   details_->wire();
+  goldBox_ = std::make_unique<TableGoldBox>(*stage_, *this, guideMode_, bonusKind());
+  goldBox_->wire();
   if (!matchRoom_ && !guideMode_) {
     complaint_ = AppendComplainLayer(this);
   }
