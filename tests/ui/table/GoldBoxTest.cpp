@@ -8,6 +8,7 @@
 
 #include "TableFixture.h"
 #include "base/CGlobal.h"
+#include "base/CMessageCenter.h"
 #include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
@@ -185,6 +186,13 @@ TEST_F(WildcardGoldBoxTable, TheWildcardTableEarnsItsOwnBox) {
   CGameConfigFlags::getInstance()->setShowScore(true);
   ASSERT_TRUE(EnterClassicTable()) << server_.LogTail();
   ASSERT_TRUE(StatusShows("1")) << "no status before the first hand";
+  // A player who is shown no scores sees no gold box.
+  CGameConfigFlags::getInstance()->setShowScore(false);
+  CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_GAME_BONUS_STATUS, nullptr, false, 1));
+  EXPECT_FALSE(Shown("btngoldbox"));
+  CGameConfigFlags::getInstance()->setShowScore(true);
+  CMessageCenter::SendNotify(CNotification::Create(EN_NOTIFY_GAME_BONUS_STATUS, nullptr, false, 1));
+  EXPECT_TRUE(Shown("btngoldbox"));
   ASSERT_TRUE(PlayUntilEnds(1)) << server_.LogTail();
   ASSERT_TRUE(StatusShows("")) << "the box is not ready after its hand";
   OpenTheBox("goldbox_reveal_wildcard.png");
