@@ -16,6 +16,8 @@ bool ParseBotOptions(const std::vector<std::string>& args, BotOptions& options,
       options.help = true;
     } else if (arg == "--trustee") {
       options.trustee = true;
+    } else if (arg == "--collect") {
+      options.collect = true;
     } else if (arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "--data-dir") {
@@ -77,6 +79,8 @@ std::string BotUsage(const std::string& program) {
          "  --kind 203|2001      the first room of this kind (default 203, classic)\n"
          "  --hands N            hands to play (default 3)\n"
          "  --trustee            let the server play the hands\n"
+         "  --collect            after the hands, take the fulfilled tasks' rewards and spin\n"
+         "                       the lucky wheel\n"
          "  --timeout-s N        give up after N seconds (default 300)\n"
          "  --stall-s N          close a connection the server has been silent on for N\n"
          "                       seconds (no keep-alive since it was made or since the last\n"

@@ -231,6 +231,7 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
     return;
   }
   if (main == 203 && sub == 504) return OnHorn(*user, body, len);
+  if (main == 203 && sub == 2) return SendProps(session, tasks_, user->account.userId);
   if (table == nullptr) {
     if (main == 17 || main == 23) {
       session.Close("game message (" + std::to_string(main) + "," + std::to_string(sub) +

@@ -20,6 +20,7 @@
 #include "server/store/CServerStore.h"
 #include "server/web/CGameBoxActions.h"
 #include "server/web/CPhoneAccountActions.h"
+#include "server/web/CPrivilegeActions.h"
 #include "server/web/CTaskActions.h"
 
 namespace ddzserver {
@@ -124,6 +125,7 @@ class CWebActions {
   CTaskActions taskActions_;
   CGameBoxActions goldBox_;
   CComplaintBook complaints_;
+  CPrivilegeActions privileges_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_
