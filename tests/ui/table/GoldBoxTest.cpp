@@ -162,6 +162,7 @@ TEST_F(GoldBoxTable, CountsTheHandsDownThenOpensOnAPrizePaidOnce) {
   ASSERT_TRUE(StatusShows("2")) << "no status before the first hand";
   std::filesystem::create_directories(std::string(DDZ_BUILD_DIR) + "/screenshots");
   EXPECT_FALSE(Table()->goldBox()->readyChest()->isVisible());
+  StepGameTime(2.0f);  // the deal laid out
   Screenshot("goldbox_waiting.png");
 
   // Before its hands the button only explains, and the server refuses the box.

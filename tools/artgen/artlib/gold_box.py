@@ -187,7 +187,7 @@ def ok_button():
 
 # ---- layout -------------------------------------------------------------------------------
 
-BUTTON_AT = (766, 68)  # bottom right, under the chat button and the lucky wheel's
+BUTTON_AT = (764, 250)  # right, under the card recorder's button and above the hand
 BOARD_AT = (400, 250)
 BOARD_SIZE = (520, 250)
 
@@ -224,7 +224,7 @@ def goldbox_widgets():
             picture_button("btn_goldbox_ok", "game/goldbox/btn_ok.png", (55, 19), (110, 38)),
         ]),
     ])
-    status = image("img_bonusstatus", "game/bonusstatus1.png", (30, -4), (72, 20), children=[
+    status = image("img_bonusstatus", "game/bonusstatus1.png", (30, -2), (72, 20), children=[
         label("leftcount", "", (40, 10), size=13, color=[255, 214, 90]),
     ])
     return [
