@@ -6,6 +6,7 @@ previous player (left). Widgets of the table extras (chat, recorder, gold box, .
 present but hidden so the scene finds them.
 """
 from . import gold_box
+from . import random_task
 from . import table_chat
 from . import table_recorder
 
@@ -232,8 +233,7 @@ def extras_hidden():
     """Widgets of the table extras; the classic scene keeps them hidden and inert."""
     return [
         *table_chat.chat_widgets(button),
-        panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
-        panel("panel_randomtask", (400, 300), visible=False),
+        *random_task.task_widgets(),
         # The announcement line: the text starts at the right edge and scrolls out left.
         panel("panel_hourse", (200, 404), (400, 30), visible=False, clip=True,
               backgroundColor=[20, 40, 24, 170], zOrder=9, children=[
