@@ -17,6 +17,7 @@
 #include "server/store/CBonusLedger.h"
 #include "server/store/CComplaintBook.h"
 #include "server/store/CHandLedger.h"
+#include "server/store/CPaymentBook.h"
 #include "server/store/CServerStore.h"
 #include "server/web/CGameBoxActions.h"
 #include "server/web/CPhoneAccountActions.h"
@@ -52,6 +53,7 @@ constexpr int kOk = 0;
 constexpr int kBadParameters = 3;
 constexpr int kSessionRefused = 4;
 constexpr int kAlreadyTaken = 8;
+constexpr int kOrderTaken = 16;  // a payment report of an order another user reported
 constexpr int kUnknownAction = 99;
 constexpr int kNoBonusLeft = 110;
 constexpr int kBonusNotEarned = 111;
@@ -126,6 +128,7 @@ class CWebActions {
   CTaskActions taskActions_;
   CGameBoxActions goldBox_;
   CComplaintBook complaints_;
+  CPaymentBook payments_;
   CPrivilegeActions privileges_;
   std::mutex settingsMutex_;
   WebSettings settings_;
