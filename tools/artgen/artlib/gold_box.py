@@ -187,7 +187,7 @@ def ok_button():
 
 # ---- layout -------------------------------------------------------------------------------
 
-BUTTON_AT = (764, 250)  # right, under the card recorder's button and above the hand
+BUTTON_AT = (700, 290)  # left of the card recorder's button: clear of the hand, the complaint and trustee buttons
 BOARD_AT = (400, 250)
 BOARD_SIZE = (520, 250)
 
