@@ -47,6 +47,8 @@ struct Options {
   bool help = false;
   int codeLifetimeS = 300;  // a phone code expires after this
   int codeIntervalS = 60;   // between two code requests of one number
+  int goldBoxHands = 2;     // hands of one game kind that earn a gold box
+  int goldBoxesPerDay = 3;  // gold boxes of one game kind a player may open a day
   // Limits of the TCP services (see kUsage); -1: not given.
   int maxConnections = -1;
   int maxPerAddress = 64;
@@ -71,6 +73,7 @@ const char kUsage[] =
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
     "                  [--code-lifetime-s N] [--code-interval-s N]\n"
+    "                  [--gold-box-hands N] [--gold-boxes-per-day N]\n"
     "                  [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
     "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
@@ -92,6 +95,8 @@ const char kUsage[] =
     "                100: every hand; 0: none)\n"
     "  --code-lifetime-s: a phone code expires after this (default 300); --code-interval-s:\n"
     "                the least time between two code requests of one number (default 60)\n"
+    "  --gold-box-hands: hands of one game kind that earn the table's gold box (default 2);\n"
+    "                --gold-boxes-per-day: boxes of one kind a player may open a day (default 3)\n"
     "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
     "                so no upgrade is offered); --upgrade-url: the address it gives;\n"
     "                --upgrade-way: how the client is told to upgrade\n"
@@ -164,6 +169,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--random-task-percent") ok = parseInt(value, 0, 100, o.randomTaskPercent);
     else if (name == "--code-lifetime-s") ok = parseInt(value, 1, 86400, o.codeLifetimeS);
     else if (name == "--code-interval-s") ok = parseInt(value, 0, 86400, o.codeIntervalS);
+    else if (name == "--gold-box-hands") ok = parseInt(value, 1, 1000, o.goldBoxHands);
+    else if (name == "--gold-boxes-per-day") ok = parseInt(value, 0, 1000, o.goldBoxesPerDay);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
     else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
     else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
@@ -278,6 +285,8 @@ int main(int argc, char** argv) {
   webSettings.latestVersion = o.latestVersion;
   webSettings.upgradeUrl = o.upgradeUrl;
   webSettings.upgradeWay = o.upgradeWay;
+  webSettings.goldBox.handsPerBox = o.goldBoxHands;
+  webSettings.goldBox.boxesPerDay = o.goldBoxesPerDay;
   webSettings.phoneCodes.lifetimeSeconds = o.codeLifetimeS;
   webSettings.phoneCodes.intervalSeconds = o.codeIntervalS;
   for (const ddzserver::RoomInfo& room : o.rooms) {

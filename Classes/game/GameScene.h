@@ -33,6 +33,7 @@
 #include "game/extras/ComplainLayer.h"
 #include "game/extras/PlayerDetails.h"
 #include "game/extras/TableChat.h"
+#include "game/extras/TableGoldBox.h"
 #include "game/extras/TableRelief.h"
 #include "dialogs/CLobbyBroadcast.h"
 
@@ -75,6 +76,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   TableChat* chat() const { return chat_.get(); }
   PlayerDetails* details() const { return details_.get(); }
   ComplainLayer* complaint() const { return complaint_.get(); }
+  TableGoldBox* goldBox() const { return goldBox_.get(); }
   // Seconds for the connection watch (tests replace it; null puts the real clock back).
   void setClockForTests(std::function<double()> clock);
 
@@ -121,7 +123,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
  private:
   void listen(bool on);
   void wireWidgets();
-  // The table's extras: chat, player details, complaint.
+  // The table's extras: chat, player details, complaint, gold box.
   void wireExtras();
   // At the start of a hand the complaint may name the others of the hand.
   void handOverPlayersToComplaint();
@@ -166,6 +168,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<RandomTaskBanner> randomTask_;
   std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
   std::unique_ptr<TableCardRecorder> recorder_;
+  std::unique_ptr<TableGoldBox> goldBox_;
   std::unique_ptr<TableRelief> relief_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 

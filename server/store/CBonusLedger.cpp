@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-std::string kindName(BonusKind kind) { return kind == BonusKind::Login ? "login" : "game"; }
+std::string kindName(BonusKind) { return "login"; }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ BonusStatus CBonusLedger::status(std::uint32_t userId, BonusKind kind, std::int6
   std::lock_guard<std::mutex> lock(store_.database().mutex());
   BonusStatus st;
   st.taken = takenLocked(userId, kind, now / kSecondsPerDay);
-  st.limit = kind == BonusKind::Login ? rules_.loginPerDay : rules_.gamePerDay;
+  st.limit = rules_.loginPerDay;
   return st;
 }
 
@@ -29,8 +29,8 @@ BonusClaim CBonusLedger::claim(std::uint32_t userId, BonusKind kind, std::int64_
   std::lock_guard<std::mutex> lock(db.mutex());
   BonusClaim result;
   const std::int64_t day = now / kSecondsPerDay;
-  const int limit = kind == BonusKind::Login ? rules_.loginPerDay : rules_.gamePerDay;
-  const std::int64_t chips = kind == BonusKind::Login ? rules_.loginChips : rules_.gameChips;
+  const int limit = rules_.loginPerDay;
+  const std::int64_t chips = rules_.loginChips;
 
   SqliteTransaction tx(db);
   if (!tx.begun()) return result;
@@ -44,16 +44,6 @@ BonusClaim CBonusLedger::claim(std::uint32_t userId, BonusKind kind, std::int64_
   if (taken >= limit) {
     result.outcome = BonusOutcome::NoneLeft;
     return result;
-  }
-  if (kind == BonusKind::Game) {
-    SqliteStatement hands(db,
-                          "SELECT COUNT(*) FROM hand_chairs c JOIN hands h "
-                          "ON h.hand_id = c.hand_id WHERE c.user_id = ?1 AND h.played_at >= ?2");
-    hands.bind(1, static_cast<std::int64_t>(userId)).bind(2, day * kSecondsPerDay);
-    if (!hands.stepRow() || hands.columnInt(0) <= taken) {
-      result.outcome = BonusOutcome::NotEligible;
-      return result;
-    }
   }
   SqliteStatement count(db,
                         "INSERT INTO daily_bonus (user_id, kind, day, taken) VALUES (?1, ?2, ?3, ?4) "

@@ -1,6 +1,6 @@
-// The daily bonuses the web service hands out: the login bonus (a few per day) and the
-// table's bonus box (one per hand played today, up to a daily limit). A claim adds its
-// chips to the gold in the same transaction that counts it.
+// The daily login bonus the web service hands out (a few per day). A claim adds its chips
+// to the gold in the same transaction that counts it. (The table's gold box has its own
+// ledger, CGameBoxLedger.)
 //
 // Threads: any thread; calls take the store database's mutex.
 #pragma once
@@ -11,13 +11,11 @@
 
 namespace ddzserver {
 
-enum class BonusKind { Login, Game };
+enum class BonusKind { Login };
 
 struct BonusRules {
   int loginPerDay = 1;
   std::int64_t loginChips = 1000;
-  int gamePerDay = 3;
-  std::int64_t gameChips = 200;
 };
 
 struct BonusStatus {
@@ -25,7 +23,7 @@ struct BonusStatus {
   int limit = 0;  // claims allowed per day
 };
 
-enum class BonusOutcome { Granted, NoneLeft, NotEligible, UnknownUser, Failed };
+enum class BonusOutcome { Granted, NoneLeft, UnknownUser, Failed };
 
 struct BonusClaim {
   BonusOutcome outcome = BonusOutcome::Failed;

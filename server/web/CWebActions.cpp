@@ -84,6 +84,7 @@ CWebActions::CWebActions(CServerStore& store, WebSettings settings)
       bonus_(store, settings.bonus),
       phone_(store, settings.phoneCodes),
       taskActions_(store),
+      goldBox_(store, settings.goldBox),
       complaints_(store),
       payments_(store),
       privileges_(store),
@@ -201,9 +202,9 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
       {"getloginbonus",
        [&](const AccountRecord& a) { return bonusClaim(a.userId, BonusKind::Login, now); }},
       {"getgamebonusstatus",
-       [&](const AccountRecord& a) { return bonusStatus(a.userId, BonusKind::Game, now); }},
+       [&](const AccountRecord& a) { return goldBox_.status(a.userId, find(params, "kindID"), now); }},
       {"getgamebonus",
-       [&](const AccountRecord& a) { return bonusClaim(a.userId, BonusKind::Game, now); }},
+       [&](const AccountRecord& a) { return goldBox_.open(a.userId, find(params, "kindID"), now); }},
       {"queryuserinfo", [&](const AccountRecord& a) { return wealth(a.userId); }},
       {"logincompleted",
        [&](const AccountRecord& a) {
@@ -351,11 +352,10 @@ std::string CWebActions::bonusClaim(std::uint32_t userId, BonusKind kind, std::i
   switch (claim.outcome) {
     case BonusOutcome::Granted: break;
     case BonusOutcome::NoneLeft: return WebJson::error(web_error::kNoBonusLeft, "no bonus left today");
-    case BonusOutcome::NotEligible: return WebJson::error(web_error::kBonusNotEarned, "play a hand first");
     case BonusOutcome::UnknownUser:
     case BonusOutcome::Failed: return WebJson::error(web_error::kInternal, "bonus not granted");
   }
-  const int limit = kind == BonusKind::Login ? bonus_.rules().loginPerDay : bonus_.rules().gamePerDay;
+  const int limit = bonus_.rules().loginPerDay;
   WebJson json;
   json.member("ErrorCode", web_error::kOk)
       .member("Chips", claim.account.gold)

@@ -19,6 +19,7 @@
 #include "server/store/CHandLedger.h"
 #include "server/store/CPaymentBook.h"
 #include "server/store/CServerStore.h"
+#include "server/web/CGameBoxActions.h"
 #include "server/web/CPhoneAccountActions.h"
 #include "server/web/CPrivilegeActions.h"
 #include "server/web/CTaskActions.h"
@@ -42,6 +43,7 @@ struct WebSettings {
   int upgradeWay = 0;
   std::vector<RoomDescription> rooms;
   BonusRules bonus;
+  GameBoxRules goldBox;
   PhoneCodeRules phoneCodes;
 };
 
@@ -124,6 +126,7 @@ class CWebActions {
   CBonusLedger bonus_;
   CPhoneAccountActions phone_;
   CTaskActions taskActions_;
+  CGameBoxActions goldBox_;
   CComplaintBook complaints_;
   CPaymentBook payments_;
   CPrivilegeActions privileges_;

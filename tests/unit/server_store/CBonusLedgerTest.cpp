@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
-#include "server/store/CHandLedger.h"
 
 namespace {
 
@@ -18,16 +17,7 @@ class CBonusLedgerTest : public storetest::StoreFixture {
     BonusRules r;
     r.loginPerDay = 2;
     r.loginChips = 300;
-    r.gamePerDay = 2;
-    r.gameChips = 50;
     return r;
-  }
-  void playHand(const AccountRecord& a, const AccountRecord& b, std::int64_t when) {
-    HandSettlement h;
-    h.kindId = 203;
-    h.playedAt = when;
-    h.chairs = {{0, a.userId, 10, true, false}, {1, b.userId, -10, false, false}};
-    ASSERT_EQ(CHandLedger(store).settle(h), SettleOutcome::Ok);
   }
 };
 
@@ -48,28 +38,10 @@ TEST_F(CBonusLedgerTest, LoginBonusIsCountedPerDayAndPaysIntoGold) {
   EXPECT_EQ(store.findById(a.userId)->gold, 5600);
   EXPECT_EQ(bonus.status(a.userId, BonusKind::Login, kNoon).taken, 2);
 
-  // The next day starts again; the game bonus is counted apart.
+  // The next day starts again.
   EXPECT_EQ(bonus.status(a.userId, BonusKind::Login, kNoon + kDay).taken, 0);
   EXPECT_EQ(bonus.claim(a.userId, BonusKind::Login, kNoon + kDay).outcome, BonusOutcome::Granted);
-  EXPECT_EQ(bonus.status(a.userId, BonusKind::Game, kNoon + kDay).taken, 0);
   EXPECT_EQ(bonus.claim(4242, BonusKind::Login, kNoon).outcome, BonusOutcome::UnknownUser);
-}
-
-TEST_F(CBonusLedgerTest, GameBonusNeedsAHandPlayedTodayPerClaim) {
-  CBonusLedger bonus(store, rules());
-  AccountRecord a = make("User_G1");
-  AccountRecord b = make("User_G2");
-  playHand(a, b, kNoon - kDay);  // yesterday's hand does not count
-  EXPECT_EQ(bonus.claim(a.userId, BonusKind::Game, kNoon).outcome, BonusOutcome::NotEligible);
-  playHand(a, b, kNoon);
-  EXPECT_EQ(bonus.claim(a.userId, BonusKind::Game, kNoon).outcome, BonusOutcome::Granted);
-  EXPECT_EQ(bonus.claim(a.userId, BonusKind::Game, kNoon).outcome, BonusOutcome::NotEligible);
-  playHand(a, b, kNoon + 1);
-  playHand(a, b, kNoon + 2);
-  EXPECT_EQ(bonus.claim(a.userId, BonusKind::Game, kNoon + 3).outcome, BonusOutcome::Granted);
-  EXPECT_EQ(bonus.claim(a.userId, BonusKind::Game, kNoon + 3).outcome, BonusOutcome::NoneLeft);
-  // 5000 + three hands won (+30) + yesterday's (+10) + two bonuses of 50.
-  EXPECT_EQ(store.findById(a.userId)->gold, 5140);
 }
 
 }  // namespace

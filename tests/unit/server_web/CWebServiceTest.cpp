@@ -43,8 +43,11 @@ class CWebServiceTest : public ::testing::Test {
     s.rooms = {{11, "Beginners", "lobby/room1.png"}, {21, "Wildcard", ""}};
     s.bonus.loginPerDay = 1;
     s.bonus.loginChips = 1000;
-    s.bonus.gamePerDay = 2;
-    s.bonus.gameChips = 100;
+    s.goldBox.handsPerBox = 1;
+    s.goldBox.boxesPerDay = 1;
+    s.goldBox.prizes[0].gold = 100;
+    s.goldBox.prizes[1].weight = 0;  // the draw always lands on the first prize
+    s.goldBox.prizes[2].weight = 0;
     return s;
   }
 
@@ -200,10 +203,12 @@ TEST_F(CWebServiceTest, LoginBonusStatusClaimAndExhaustion) {
   EXPECT_EQ(store.findById(player.userId)->gold, 6000);
 }
 
-TEST_F(CWebServiceTest, GameBonusIsEarnedByPlayingAndNewPlayerChecksChange) {
+TEST_F(CWebServiceTest, GoldBoxIsEarnedByPlayingAndNewPlayerChecksChange) {
   const std::string q = userQuery(player, kDigest) + "&serverid=11&kindID=203";
-  EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "0|2");
+  EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "0|1");
   EXPECT_EQ(code(get("getgamebonus", q)), web_error::kBonusNotEarned);
+  EXPECT_EQ(code(get("getgamebonus", userQuery(player, kDigest) + "&kindID=7")),
+            web_error::kBadParameters);
   EXPECT_EQ(code(get("isvalidddzguideuser", userQuery(player, kDigest))), 0);
 
   HandSettlement hand;
@@ -212,12 +217,24 @@ TEST_F(CWebServiceTest, GameBonusIsEarnedByPlayingAndNewPlayerChecksChange) {
   hand.playedAt = std::time(nullptr);
   hand.chairs = {{0, player.userId, 40, true, false}, {1, other.userId, -40, false, false}};
   ASSERT_EQ(CHandLedger(store).settle(hand), SettleOutcome::Ok);
+  EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "1|1");
+  // A hand of the classic game earns nothing at the wildcard table.
+  EXPECT_STREQ(get("getgamebonusstatus", userQuery(player, kDigest) + "&kindID=2001")["Data"].GetString(),
+               "0|1");
 
   rapidjson::Document claim = get("getgamebonus", q);
   ASSERT_EQ(code(claim), 0);
   EXPECT_EQ(claim["Chips"].GetInt(), 5140);
+  EXPECT_EQ(claim["RemainCount"].GetInt(), 0);
   EXPECT_EQ(claim["Data"]["Index"].GetInt(), 0);
-  EXPECT_STREQ(get("getgamebonusstatus", q)["Data"].GetString(), "1|2");
+  ASSERT_EQ(claim["Data"]["BonusItems"].Size(), 3u);
+  EXPECT_STREQ(claim["Data"]["BonusItems"][0]["Name"].GetString(), "300金币");
+  // The day's only box is open: both actions say so and carry no status.
+  EXPECT_EQ(code(get("getgamebonus", q)), web_error::kNoBonusLeft);
+  rapidjson::Document done = get("getgamebonusstatus", q);
+  EXPECT_EQ(code(done), web_error::kNoBonusLeft);
+  EXPECT_FALSE(done.HasMember("Data"));
+  EXPECT_EQ(store.findById(player.userId)->gold, 5140);
   EXPECT_NE(code(get("isvalidddzguideuser", userQuery(player, kDigest))), 0);
 }
 

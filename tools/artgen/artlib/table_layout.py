@@ -5,6 +5,7 @@ indexed by view seat: 0 the local player (bottom), 1 the next player (right), 2 
 previous player (left). Widgets of the table extras (chat, recorder, gold box, ...) are
 present but hidden so the scene finds them.
 """
+from . import gold_box
 from . import random_task
 from . import table_chat
 from . import table_recorder
@@ -239,7 +240,7 @@ def extras_hidden():
                   label("labhourse", "", (400, 15), size=18, color=GOLD_TEXT, anchor=(0, 0.5)),
               ]),
         table_chat.detail_panel(),
-        panel("Panel_goldbox", (0, 0), (800, 480), visible=False),
+        *gold_box.goldbox_widgets(),
     ] + table_recorder.recorder_widgets()
 
 
