@@ -36,6 +36,8 @@ struct Options {
   int turnTimeoutS = 20;
   int readyTimeoutMs = -1;  // -1: the services' default
   int tablesPerRoom = -1;   // -1: the services' default
+  std::vector<ddzserver::RoomInfo> rooms = ddzserver::DefaultRooms();  // --room-kinds
+  int randomTaskPercent = 100;  // the chance of a random task with a hand
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
@@ -62,7 +64,8 @@ int descriptorReserve(long long openFiles) { return static_cast<int>(std::min(64
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
-    "                  [--ready-timeout-ms N] [--tables-per-room N]\n"
+    "                  [--ready-timeout-ms N] [--tables-per-room N] [--random-task-percent N]\n"
+    "                  [--room-kinds both|classic|wildcard]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--prize-pictures DIR] [--test-hooks] [--help]\n"
     "                  [--code-lifetime-s N] [--code-interval-s N]\n"
@@ -70,15 +73,21 @@ const char kUsage[] =
     "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
     "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
+    "  --room-kinds: the kinds of rooms listed (default both); a new player's guide\n"
+    "                hand is played at the wildcard table when only wildcard rooms are\n"
+    "                listed\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
     "  --prize-pictures: the folder whose <prop id>.png files are served as /res/prop/<id>.png\n"
     "  --ready-timeout-ms: a seated player who is not ready this long leaves the table\n"
     "                (0: never; default 20000, above the client's own 15 s)\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
     "                connections, testsetdeal?userID=N&hands=H&wildcard=R&first=C\n"
-    "                [&robots=bombs] fixes the next deal at that user's table\n"
+    "                [&robots=bombs][&task=K] fixes the next deal at that user's table\n"
+    "                (and its random task: number K of the server's task list)\n"
     "                testlastpin?mobile=N answers the last unused phone code of N\n"
     "                (tests only; refused unless bound to loopback)\n"
+    "  --random-task-percent: the chance that a hand comes with a random task (default\n"
+    "                100: every hand; 0: none)\n"
     "  --code-lifetime-s: a phone code expires after this (default 300); --code-interval-s:\n"
     "                the least time between two code requests of one number (default 60)\n"
     "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
@@ -146,6 +155,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--seed") ok = parseNumber(value, 0, 0xFFFFFFFFLL, o.seed);
     else if (name == "--ready-timeout-ms") ok = parseInt(value, 0, 3600000, o.readyTimeoutMs);
     else if (name == "--tables-per-room") ok = parseInt(value, 1, 1000, o.tablesPerRoom);
+    else if (name == "--room-kinds") ok = ddzserver::RoomsOfKinds(value, o.rooms);
+    else if (name == "--random-task-percent") ok = parseInt(value, 0, 100, o.randomTaskPercent);
     else if (name == "--code-lifetime-s") ok = parseInt(value, 1, 86400, o.codeLifetimeS);
     else if (name == "--code-interval-s") ok = parseInt(value, 0, 86400, o.codeIntervalS);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
@@ -262,7 +273,7 @@ int main(int argc, char** argv) {
   webSettings.upgradeWay = o.upgradeWay;
   webSettings.phoneCodes.lifetimeSeconds = o.codeLifetimeS;
   webSettings.phoneCodes.intervalSeconds = o.codeIntervalS;
-  for (const ddzserver::RoomInfo& room : ddzserver::DefaultRooms()) {
+  for (const ddzserver::RoomInfo& room : o.rooms) {
     webSettings.rooms.push_back({room.serverId, room.name, ""});
   }
   ddzserver::CWebActions actions(store, webSettings);
@@ -281,6 +292,7 @@ int main(int argc, char** argv) {
   netOptions.turnTimeoutMs = static_cast<int64_t>(o.turnTimeoutS) * 1000;
   if (o.readyTimeoutMs >= 0) netOptions.readyTimeoutMs = o.readyTimeoutMs;
   if (o.tablesPerRoom > 0) netOptions.tablesPerRoom = o.tablesPerRoom;
+  netOptions.randomTaskPercent = o.randomTaskPercent;
   netOptions.seed = o.seed >= 0 ? static_cast<uint32_t>(o.seed) : std::random_device{}();
   netOptions.maxConnections = connectionCap(o.maxConnections);
   netOptions.maxConnectionsPerAddress = o.maxPerAddress;
@@ -290,7 +302,7 @@ int main(int argc, char** argv) {
   netOptions.maxPacketsPerSecond = o.maxPacketsPerSecond;
   netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
   asio::io_context io;
-  ddzserver::DdzServices services(io, store, netOptions);
+  ddzserver::DdzServices services(io, store, netOptions, o.rooms);
   if (!services.Start()) {
     web.stop();
     return 1;
@@ -315,6 +327,11 @@ int main(int argc, char** argv) {
                                                static_cast<uint8_t>(r.wildcardRank), deal.cards))
         return std::string(bad);
       deal.robots = r.bombingRobots ? RobotStyle::BombsOnly : RobotStyle::Normal;
+      if (r.task >= 0) {
+        if (r.task >= ddzserver::random_task::Count()) return std::string("no such random task");
+        deal.taskFixed = true;
+        deal.task = ddzserver::random_task::Pick(r.task);
+      }
       auto done = std::make_shared<std::promise<void>>();
       std::future<void> taken = done->get_future();
       asio::post(io, [&services, userId = r.userId, deal, done] {
