@@ -56,6 +56,9 @@ struct Options {
   int idleTimeoutMs = 30000;
   int maxPacketsPerSecond = 200;
   int maxSendQueueKb = 4096;
+  int reliefThreshold = 1000;  // gold below this may claim the relief
+  int reliefPerDay = 3;
+  int reliefGold = 3000;
 };
 
 // Descriptors kept back from the connection cap for the store, the web API and the rest.
@@ -72,6 +75,7 @@ const char kUsage[] =
     "                  [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
     "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
+    "                  [--relief-threshold N] [--relief-per-day N] [--relief-gold N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --room-kinds: the kinds of rooms listed (default both); a new player's guide\n"
     "                hand is played at the wildcard table when only wildcard rooms are\n"
@@ -102,7 +106,10 @@ const char kUsage[] =
     "                no whole packet for this long closes the connection (default 30000)\n"
     "  --max-packets-per-second: more from one connection is a flood (default 200)\n"
     "  --max-send-queue-kb: memory for the unsent packets of a client that does not\n"
-    "                read (default 4096)\n";
+    "                read (default 4096)\n"
+    "  --relief-threshold: gold below which a player may claim the relief (default 1000);\n"
+    "                --relief-per-day: reliefs per player and day (default 3);\n"
+    "                --relief-gold: the gold one relief pays (default 3000)\n";
 
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
   if (text.empty()) return false;
@@ -173,6 +180,9 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--max-packets-per-second")
       ok = parseInt(value, 1, 1000000, o.maxPacketsPerSecond);
     else if (name == "--max-send-queue-kb") ok = parseInt(value, 16, 1048576, o.maxSendQueueKb);
+    else if (name == "--relief-threshold") ok = parseInt(value, 0, 1000000000, o.reliefThreshold);
+    else if (name == "--relief-per-day") ok = parseInt(value, 0, 1000, o.reliefPerDay);
+    else if (name == "--relief-gold") ok = parseInt(value, 1, 1000000000, o.reliefGold);
     else {
       std::fprintf(stderr, "ddz-server: unknown option %s\n", name.c_str());
       return false;
@@ -301,6 +311,9 @@ int main(int argc, char** argv) {
   netOptions.idleTimeoutMs = o.idleTimeoutMs;
   netOptions.maxPacketsPerSecond = o.maxPacketsPerSecond;
   netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
+  netOptions.relief.threshold = o.reliefThreshold;
+  netOptions.relief.perDay = o.reliefPerDay;
+  netOptions.relief.gold = o.reliefGold;
   asio::io_context io;
   ddzserver::DdzServices services(io, store, netOptions, o.rooms);
   if (!services.Start()) {

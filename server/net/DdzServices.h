@@ -69,6 +69,8 @@ class DdzServices : public ISessionOwner {
   // false when it may be taken.
   bool RefuseOverCap(asio::ip::tcp::socket& socket, const std::string& address);
   void OnGateway(CServerSession& session, const uint8_t* body);
+  // A horn blown in the lobby: every logged-on player hears it.
+  void OnLobbyHorn(CServerSession& session, const uint8_t* body, size_t len);
   uint16_t RunningHandRoom(uint32_t userId) const;
 
   asio::io_context& io_;
@@ -86,6 +88,7 @@ class DdzServices : public ISessionOwner {
   uint16_t loginPort_ = 0;
   std::chrono::steady_clock::time_point epoch_;
   CLoginService login_;
+  CTaskStore horns_;  // the lobby's horns are used up here
   int robotsInUse_ = 0;  // robots seated in all rooms
   std::map<uint16_t, std::unique_ptr<CRoomService>> rooms_;
   std::map<uint32_t, std::shared_ptr<CServerSession>> sessions_;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "server/store/CReliefLedger.h"
+
 namespace ddzserver {
 
 struct ServicesOptions {
@@ -40,6 +42,8 @@ struct ServicesOptions {
   int64_t acceptRetryMinMs = 50;
   int64_t acceptRetryMaxMs = 1000;
   int64_t repeatedLogIntervalMs = 10000;  // a repeated failure is logged once per interval
+
+  ReliefOptions relief;  // the gold given to a player who ran out of it
 };
 
 }  // namespace ddzserver
