@@ -41,6 +41,7 @@ struct Options {
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
+  std::string prizePictures = DDZ_PRIZE_PICTURE_DIR;  // the folder of "<prop id>.png"
   std::string latestVersion;  // empty: every client is told it is current
   std::string upgradeUrl;
   int upgradeWay = 0;  // 0: the device host downloads the package, 1: a browser opens
@@ -71,7 +72,7 @@ const char kUsage[] =
     "                  [--ready-timeout-ms N] [--tables-per-room N] [--random-task-percent N]\n"
     "                  [--room-kinds both|classic|wildcard]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
-    "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
+    "                  [--voice-packs DIR] [--prize-pictures DIR] [--test-hooks] [--help]\n"
     "                  [--code-lifetime-s N] [--code-interval-s N]\n"
     "                  [--gold-box-hands N] [--gold-boxes-per-day N]\n"
     "                  [--max-connections N] [--max-connections-per-address N]\n"
@@ -83,6 +84,7 @@ const char kUsage[] =
     "                hand is played at the wildcard table when only wildcard rooms are\n"
     "                listed\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
+    "  --prize-pictures: the folder whose <prop id>.png files are served as /res/prop/<id>.png\n"
     "  --ready-timeout-ms: a seated player who is not ready this long leaves the table\n"
     "                (0: never; default 20000, above the client's own 15 s)\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
@@ -172,6 +174,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--gold-box-hands") ok = parseInt(value, 1, 1000, o.goldBoxHands);
     else if (name == "--gold-boxes-per-day") ok = parseInt(value, 0, 1000, o.goldBoxesPerDay);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
+    else if (name == "--prize-pictures") ok = !(o.prizePictures = value).empty();
     else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
     else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
     else if (name == "--upgrade-way") ok = parseInt(value, 0, 1, o.upgradeWay);
@@ -295,6 +298,7 @@ int main(int argc, char** argv) {
   ddzserver::CWebActions actions(store, webSettings);
   ddzserver::CWebService web(actions);
   web.setVoicePackFolder(o.voicePacks);
+  web.setPrizePictureFolder(o.prizePictures);
   if (!web.start(o.bind, o.webPort)) return 1;
 
   // The TCP services (login service, gateway, rooms) run on one io_context thread.
