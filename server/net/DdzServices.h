@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "server/match/CMatchService.h"
 #include "server/net/CLoginService.h"
 #include "server/net/CRoomService.h"
 #include "server/net/CServerSession.h"
@@ -85,6 +86,7 @@ class DdzServices : public ISessionOwner {
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint16_t loginPort_ = 0;
   std::chrono::steady_clock::time_point epoch_;
+  CMatchService matches_;  // before the login service, which lists the match rooms
   CLoginService login_;
   int robotsInUse_ = 0;  // robots seated in all rooms
   std::map<uint16_t, std::unique_ptr<CRoomService>> rooms_;
