@@ -437,7 +437,8 @@ void CMatchRoom::OnUserEntered(RoomUser& user) {
   const CMD_GP_MatchRoomInfo info = Record();
   user.session->SendRecord(43, 103, info);
   SendStageTable(id);
-  BroadcastCounts();
+  CMD_GP_MatchSignUpCount counts{static_cast<uint16_t>(signUps_.size()), def_.fieldPlayers};
+  SendRecordTo(id, 113, counts);
   if (running_ && field_.count(id) != 0) {
     SendStatus(id, kMatchRunning);
     SendStage(id);
