@@ -243,6 +243,7 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
     return;
   }
   if (main == 203 && sub == 504) return OnHorn(*user, body, len);
+  if (main == 203 && sub == 2) return SendProps(session, tasks_, user->account.userId);
   if (table == nullptr) {
     if ((main == 17 || main == 23) && match_ != nullptr) {
       // A match entrant between its hands arrives in the waiting status and asks for the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "protocol/records/LoginRecords.h"
 #include "server/net/CBodyWriter.h"
 #include "server/net/CWireText.h"
+#include "server/store/CPrivilegeStore.h"
 
 namespace ddzserver {
 namespace {
@@ -127,7 +129,12 @@ void Claim(CServerSession& session, CTaskStore& tasks, const uint8_t* body, std:
 }  // namespace
 
 void SendProps(CServerSession& session, CTaskStore& tasks, std::uint32_t userId) {
-  const auto props = tasks.props(userId);
+  auto props = tasks.props(userId);
+  // A timed privilege (the card recorder) is listed with the seconds it still runs.
+  CPrivilegeStore privileges(tasks.store());
+  for (const auto& running : privileges.running(userId, static_cast<std::int64_t>(std::time(nullptr)))) {
+    props.push_back(running);
+  }
   CBodyWriter body;
   CMD_GF_PropResHead head{};
   head.wCount = static_cast<uint16_t>(props.size());

@@ -64,6 +64,7 @@ class CTaskStore {
       : store_(store), catalog_(catalog), ledger_(store) {}
 
   const TaskCatalog& catalog() const { return catalog_; }
+  CServerStore& store() const { return store_; }
 
   // Moves every person's tasks and the wheel's counter by one settled hand, once per
   // (hand, user). Returns the users for whom a task became fulfilled.

@@ -62,8 +62,7 @@ bool parseHexBytes(const std::string& text, std::uint8_t* out, size_t count) {
 // The arrays of the configuration answer whose tables this server leaves empty.
 const char* const kEmptyConfigTables[] = {
     "LotteryConfig",     "ShopConfig",          "FaceConfig",
-    "TrafficConfig",     "RedeemChipsConfig",   "RedeemPrivligegConfig",
-    "RedeemChargeCardConfig",
+    "TrafficConfig",     "RedeemChipsConfig",   "RedeemChargeCardConfig",
 };
 
 // {"ErrorCode": 0, "Data": []}
@@ -85,6 +84,7 @@ CWebActions::CWebActions(CServerStore& store, WebSettings settings)
       phone_(store, settings.phoneCodes),
       taskActions_(store),
       complaints_(store),
+      privileges_(store),
       settings_(std::move(settings)) {}
 
 void CWebActions::setLoginAddress(const std::string& hostPort) {
@@ -243,6 +243,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
       {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
       {"setrecordcheatcom", [&](const AccountRecord& a) { return complain(a, params, now); }},
+      {"redeemprop", [&](const AccountRecord& a) { return privileges_.redeem(a.userId, params, now); }},
   };
   auto it = userActions.find(action);
   if (it == userActions.end()) {
@@ -313,6 +314,7 @@ std::string CWebActions::config() {
     w.EndArray();
   }
   taskActions_.writeConfig(json);
+  privileges_.writeConfig(json);
   auto& rooms = json.open("RoomDescription");
   rooms.StartArray();
   for (const RoomDescription& r : settings_.rooms) {

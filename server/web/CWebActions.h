@@ -19,6 +19,7 @@
 #include "server/store/CHandLedger.h"
 #include "server/store/CServerStore.h"
 #include "server/web/CPhoneAccountActions.h"
+#include "server/web/CPrivilegeActions.h"
 #include "server/web/CTaskActions.h"
 
 namespace ddzserver {
@@ -121,6 +122,7 @@ class CWebActions {
   CPhoneAccountActions phone_;
   CTaskActions taskActions_;
   CComplaintBook complaints_;
+  CPrivilegeActions privileges_;
   std::mutex settingsMutex_;
   WebSettings settings_;
   DropConnectionHook dropConnection_;  // guarded by settingsMutex_

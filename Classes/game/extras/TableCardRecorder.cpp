@@ -3,7 +3,6 @@
 #include "base/CMessageCenter.h"
 #include "database/CCardRecordData.h"
 #include "database/CLandlordGame.h"
-#include "database/CPropsData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widget.h"
 #include "game/IHandTimers.h"
@@ -29,7 +28,8 @@ bool OwnUserInHand(bool guideMode) {
 }  // namespace
 
 TableCardRecorder::TableCardRecorder(TableStage& stage, IHandTimers& timers, bool guideMode)
-    : stage_(stage), timers_(timers), guideMode_(guideMode) {
+    : stage_(stage), timers_(timers), guideMode_(guideMode),
+      privilege_(stage, timers, [this] { hidePanel(); }) {
   CMessageCenter::getInstance()->AddListenner(EN_NOTIFY_OUT_CARD, this);
 }
 
@@ -47,11 +47,7 @@ void TableCardRecorder::wireWidgets() {
   } else {
     engine::log("TableCardRecorder: the table has no \"btn_cardrec\"");
   }
-  if (Widget* offer = stage_.widget("Panel_Privilege")) {
-    offer->addTouchEventListener([this](Widget*, TouchEventType type) {
-      if (type == TouchEventType::Ended) closePrivilegeOffer();
-    });
-  }
+  privilege_.wireWidgets();
 }
 
 void TableCardRecorder::reset() { CCardRecordData::getInstance()->resetCardRiverInfo(); }
@@ -71,10 +67,11 @@ void TableCardRecorder::onButton() {
     timers_.after("privilegeTips", kTipSeconds, [this] { stage_.show("privilegeTips", false); });
     return;
   }
-  if (CPropsData::getInstance()->isHasJPQ()) {
+  privilege_.takeFromProps();
+  if (privilege_.owned()) {
     togglePanel();
   } else {
-    openPrivilegeOffer();
+    privilege_.openOffer();
   }
 }
 
@@ -98,19 +95,8 @@ void TableCardRecorder::togglePanel() {
   bottom->addChild(layer, 1);
 }
 
-void TableCardRecorder::openPrivilegeOffer() {
-  Widget* offer = stage_.widget("Panel_Privilege");
-  if (offer == nullptr) return;
-  offer->setVisible(true);
-  offer->setTouchEnabled(true);
-  stage_.enableHandTouch(false);
-  stage_.show("privilegebg", true);
-  stage_.show("content1", true);
-  stage_.show("content2", false);
-}
-
-void TableCardRecorder::closePrivilegeOffer() {
-  stage_.show("Panel_Privilege", false);
-  if (Widget* offer = stage_.widget("Panel_Privilege")) offer->setTouchEnabled(false);
-  stage_.enableHandTouch(true);
+void TableCardRecorder::hidePanel() {
+  Widget* bottom = stage_.widget("bottom");
+  if (bottom == nullptr) return;
+  if (auto layer = bottom->getChildByTag(CCardRecordLayer::kTag)) layer->setVisible(false);
 }

@@ -4,12 +4,13 @@
 // subtracted (the bottom cards and the server's summary are taken by the game-message
 // handler) — and runs "btn_cardrec": in a hand, with the recorder privilege, it toggles
 // the panel (CCardRecordLayer, child of "bottom" at z 1); without the privilege it opens
-// the privilege offer ("Panel_Privilege"); outside a hand it shows "privilegeTips" 2 s.
+// the privilege offer (RecorderPrivilege); outside a hand it shows "privilegeTips" 2 s.
 //
 // Threads: main thread only.
 #pragma once
 
 #include "base/CNotification.h"
+#include "game/extras/RecorderPrivilege.h"
 
 class IHandTimers;
 class TableStage;
@@ -25,16 +26,17 @@ class TableCardRecorder : public CNotifyMonitor {
   void reset();
   void onButton();
   bool isPanelShown() const;
+  RecorderPrivilege& privilege() { return privilege_; }
 
   // EN_NOTIFY_OUT_CARD.
   void Notify(CNotification* notification) override;
 
  private:
   void togglePanel();
-  void openPrivilegeOffer();
-  void closePrivilegeOffer();
+  void hidePanel();
 
   TableStage& stage_;
   IHandTimers& timers_;
   bool guideMode_;
+  RecorderPrivilege privilege_;
 };

@@ -61,21 +61,22 @@ def recorder_widgets():
     offer = [
         image("privilegebg", OFFER_BG, (400, 240), (420, 220), visible=False),
         label("label_offer_title", "记牌器特权", (400, 320), size=24, color=[255, 214, 90]),
-        panel("content1", (190, 150), (420, 140), visible=False, children=[
+        panel("content1", (190, 195), (420, 140), visible=False, children=[
             button("btn_privilege%d" % days, "orange", (70 + 140 * i, 70), "%d天" % days,
                    visible=True, size=(110, 44), tag=300 + i)
             for i, days in enumerate((1, 3, 7))
         ]),
-        panel("content2", (190, 150), (420, 140), visible=False, children=[
-            label("label_price", "", (210, 100), size=20),
-            button("Yes", "orange", (210, 40), "兑换", visible=True, size=(110, 44)),
+        panel("content2", (190, 140), (420, 140), visible=False, children=[
+            label("label_price", "", (210, 75), size=20),
+            button("Yes", "orange", (210, 30), "兑换", visible=True, size=(110, 44)),
         ]),
     ]
     return [
-        button("btn_cardrec", "blue", (764, 292), "记牌", visible=False, size=(64, 34)),
+        # The button stands over the left end of the running clock.
+        button("btn_cardrec", "blue", (764, 292), "记牌", visible=False, size=(64, 34), zOrder=1),
         image("privilegeTips", TIP, (600, 400), (240, 34), visible=False, zOrder=8),
-        image("cardrecbg", CLOCK_BG, (819, 292), (110, 30), visible=False, children=[
-            label("label_cardrec", "", (55, 15), size=16),
+        image("cardrecbg", CLOCK_BG, (819, 292), (104, 30), visible=False, children=[
+            label("label_cardrec", "", (99, 15), size=13, anchor=(1, 0.5)),
         ]),
         panel("Panel_Privilege", (0, 0), (800, 480), visible=False, zOrder=12,
               backgroundColor=[0, 0, 0, 120], children=offer),
