@@ -57,6 +57,8 @@ enum EN_NOTIFY_ID : int32_t {
   EN_NOTIFY_TASK_TIPS = 4118,
   EN_NOTIFY_MISSION_INFO = 4119,
   EN_NOTIFY_MISSION_ITEM = 4120,
+  // A daily task's replacement the server refused (size = the task id); its text is shown.
+  EN_NOTIFY_MISSION_ITEM_REFUSED = 4122,
   EN_NOTIFY_MISSION_REWARD = 4121,
   EN_NOTIFY_ORDER_CREATED = 4123,
   EN_NOTIFY_ORDER_FINISHED = 4125,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/DialogTags.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutLoader.h"
@@ -16,6 +17,9 @@ bool AttachCenteredLayout(engine::Node* layer, const char* file, const char* own
     return false;
   }
   group = engine::ui::TouchGroup::create();
+  // The table's buttons take touches at this priority too; at equal priority the layout
+  // drawn in front is served first, so a dialog over the table keeps the taps on its area.
+  group->setTouchPriority(dialog::kPriorityPassThrough);
   layer->addChild(group);
   group->addWidget(root);
   const engine::Size win = engine::Director::getInstance()->getWinSize();

@@ -1,6 +1,7 @@
 // Puts a screen's layout file on a layer the way every dialog and scene of the lobby does:
 // the layout is loaded, put in a touch group of its own under the layer and centred on the
-// window.
+// window. The group ranks with the table's buttons (dialog::kPriorityPassThrough), so what
+// is drawn in front takes a tap first.
 //
 // Threads: main thread only.
 #pragma once

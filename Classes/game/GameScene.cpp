@@ -24,6 +24,7 @@
 #include "game/TableSeats.h"
 #include "game/TableToast.h"
 #include "game/extras/MatchRoomView.h"
+#include "match/MatchRankLayer.h"
 #include "game/extras/TableTopBar.h"
 #include "game/guide/TableGuide.h"
 #include "protocol/CPureNetOutMessage.h"
@@ -54,6 +55,7 @@ const EN_NOTIFY_ID kHandled[] = {
     EN_NOTIFY_APP_FOREGROUND,   EN_NOTIFY_REFRESH_WEALTH,    EN_NOTIFY_SYSTEM_MESSAGE,
     EN_NOTIFY_NOTICE_CLOSED,    EN_NOTIFY_LOGIN_ROOM_OK,     EN_NOTIFY_LOGIN_ROOM_FAILED,
     EN_NOTIFY_CONNECT_ROOM,     EN_NOTIFY_DEBUG_POKER,       EN_NOTIFY_CELL_SCORE,
+    EN_NOTIFY_MATCH_SCORE,      EN_NOTIFY_MATCH_101,         EN_NOTIFY_MATCH_STATUS_UPDATE,
 };
 
 }  // namespace
@@ -150,6 +152,8 @@ void GameScene::wireWidgets() {
   if (matchRoom_) {
     matchView_ = std::make_unique<MatchRoomView>(*stage_);
     matchView_->apply(*room);
+    // A refused exit leaves the table's back key on again.
+    MatchRankLayer::attachTo(this, [this] { setKeypadEnabled(true); });
   }
   topBar_ = std::make_unique<TableTopBar>(*stage_);
   topBar_->attach();
@@ -176,6 +180,28 @@ void GameScene::wireExtras() {
   details_->wire();
   if (!matchRoom_ && !guideMode_) {
     complaint_ = AppendComplainLayer(this);
+  }
+}
+
+void GameScene::onMatchNotice(EN_NOTIFY_ID id) {
+  if (id == EN_NOTIFY_MATCH_STATUS_UPDATE) {
+    delayedEnd();
+    controller_->showTimer(-1, false);
+    return;
+  }
+  const bool restart = id == EN_NOTIFY_MATCH_101;
+  if (restart) {
+    stage_->show("panel_comeintips", false);
+    stage_->setText("lab_matchscore", "0");
+    CLandlordGame::Game()->GetGameTable().m_wMultiple = 1;
+    stage_->drawMultiple();
+    stage_->clearPlayedViews();
+  }
+  for (uint16_t chair = 0; chair < 3; ++chair) {
+    const tagUserData* user = table_seats::UserAtChair(chair);
+    const uint16_t seat = controller_->seatOf(chair);
+    if (seat > 2) continue;
+    matchView_->drawSeatScore(seat, restart || user == nullptr ? 0 : user->llScore);
   }
 }
 
@@ -651,6 +677,11 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_CELL_SCORE:
       stage_->setText("lab_matchscore", std::to_string(n->size));
+      return;
+    case EN_NOTIFY_MATCH_SCORE:
+    case EN_NOTIFY_MATCH_101:
+    case EN_NOTIFY_MATCH_STATUS_UPDATE:
+      if (matchRoom_) onMatchNotice(n->id);
       return;
     case EN_NOTIFY_REFRESH_WEALTH:
       stage_->drawGold();

@@ -91,6 +91,8 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   virtual void onBrightStart();
   // The delayed end of a hand (6 s after it, on "ready" and on a match restart).
   virtual void delayedEnd();
+  // Match rooms: scores, the match restart and the reset after a status change.
+  void onMatchNotice(EN_NOTIFY_ID id);
 
   // ---- Shared steps ---------------------------------------------------------------------
   // Builds a table of the derived type, so the hooks resolve to its own.

@@ -55,8 +55,11 @@ class TableStage : public IHandStage {
   void build();
   void wireWidgets(const Actions& actions);
   void addWheelButton();
-  static constexpr float kWheelButtonX = 766.0f;
-  static constexpr float kWheelButtonY = 150.0f;
+  // In the top bar between the clock and the bottom cards: the right side holds the exit,
+  // the seat, the recorder, the chat and the trustee buttons, and a long hand reaches
+  // under the lower ones.
+  static constexpr float kWheelButtonX = 272.0f;
+  static constexpr float kWheelButtonY = 452.0f;
   void loadAnimations();
   void readFrom(const HandController* hand) { heads_.readFrom(hand); }
   void setReadingChoice(ReadingChoice choice) { reading_ = std::move(choice); }

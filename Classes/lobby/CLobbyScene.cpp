@@ -303,6 +303,13 @@ void CLobbyScene::onEnterTransitionDidFinish() {
   bind("btn_roomlstback", &CLobbyScene::backNormalPanelClick, true);
   bind("btn_back", &CLobbyScene::backNormalPanelClick, true);
   bind("btn_quickstart", &CLobbyScene::menuCallbackGoto2);
+  LobbyMatchPanel::Hooks matchHooks;
+  matchHooks.enterRoom = [this](uint16_t serverId) {
+    const tagGameServer* room = rooms_.Find(serverId);
+    if (room != nullptr) DoEnterRoom(*room);
+    return room != nullptr;
+  };
+  matches_ = std::make_unique<LobbyMatchPanel>(*this, root_.get(), std::move(matchHooks));
   if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(false);
 
   scheduleOnce(
@@ -476,9 +483,8 @@ void CLobbyScene::showMatchPanel() {
   SetWidgetVisibleStatus(widget("panel_normal").get(), false, false);
   SetWidgetVisibleStatus(widget("panel_roomlist").get(), false, false);
   SetWidgetVisibleStatus(widget("panel_match").get(), true, false);
-  WidgetAction_ScaleTo(widget("mchBg").get());
   mode_ = kModeMatch;
-  engine::log("lobby: the match lists are not part of this client yet");
+  if (matches_) matches_->showMatchRoomListPanel();
 }
 
 void CLobbyScene::showRoomListPanel(int mode) {
@@ -544,6 +550,7 @@ void CLobbyScene::backNormalPanelClick(Widget*, TouchEventType type) {
   if (auto add = find<Button>("btn_addchips")) {
     add->loadTextureNormal("common/img_addchips.png", engine::ui::ImageSourceKind::File);
   }
+  if (matches_) matches_->resetTabs();
 }
 
 // ---- Rooms ------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "engine/ui/Widget.h"
 #include "dialogs/CLobbyBroadcast.h"
 #include "lobby/CLobbyRoomList.h"
+#include "match/LobbyMatchPanel.h"
 
 class CLobbyScene : public engine::Layer, public CNotifyMonitor {
  public:
@@ -134,6 +135,7 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
 
   int mode_;
   CLobbyRoomList rooms_;
+  std::unique_ptr<LobbyMatchPanel> matches_;
   CLobbyBroadcast broadcast_;
   std::shared_ptr<engine::ui::TouchGroup> group_;
   std::shared_ptr<engine::ui::Widget> root_;           // "panel_lobby"

@@ -154,10 +154,12 @@ void CLobbyScene::Notify(CNotification* notification) {
     case EN_NOTIFY_WEB_PHYSICAL_LIST:
     case EN_NOTIFY_WEB_LOTTERY_ORDERS:
     case EN_NOTIFY_BUY_RESULT:
+      // The exchange and shop screens that use these are not part of this client.
+      return;
     case EN_NOTIFY_MATCH_LIST:
     case EN_NOTIFY_MATCH_COME:
     case EN_NOTIFY_MATCH_SIGNUP:
-      // The exchange, shop and match screens that use these are not part of this client.
+      if (matches_) matches_->Notify(n);
       return;
     default:
       return;

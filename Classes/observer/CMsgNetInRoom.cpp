@@ -18,6 +18,7 @@
 #include "database/CRetData.h"
 #include "database/CSystemMsgManager.h"
 #include "database/CTaskData.h"
+#include "database/MatchData.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "protocol/CPureNetOutMessage.h"
@@ -103,6 +104,7 @@ void CMsgNetInRoom::ResetForTests() {
   delete g_instance;
   g_instance = nullptr;
   receiveCalls_ = 0;
+  MatchData::Instance()->ResetForTests();
 }
 
 void CMsgNetInRoom::Notify(CNotification* notification) {
@@ -253,6 +255,7 @@ void CMsgNetInRoom::OnOwnStatus(uint8_t status) {
     CAppStatus::App()->heart_beat(0.0f);
     CLandlordGame::Game()->m_bSitState = CLandlordGame::kSitSeated;
   }
+  MatchData::Instance()->SetOwnUserStatus(status);
   if (status == US_MATCH_WAIT) {
     Post(EN_NOTIFY_MATCH_USER, 1);
   } else {
@@ -338,8 +341,11 @@ void CMsgNetInRoom::MainCmd_Task(const CNetMsg* msg) {
 void CMsgNetInRoom::OnTaskRefreshed(const CNetMsg* msg) {
   const auto* m = As<net_recv::CGpTaskRefRet>(msg, "CGpTaskRefRet");
   if (m == nullptr) return;
+  // The screen that asked makes its replace button usable again at once.
+  const auto refused = static_cast<unsigned int>(m->head.lTaskID);
   if (m->head.lResult != 0) {
     ShowError(m->head.lResult);
+    Post(EN_NOTIFY_MISSION_ITEM_REFUSED, refused);
     return;
   }
   // A text that does not parse gives zeros and empty texts.
@@ -361,6 +367,8 @@ void CMsgNetInRoom::OnTaskRefreshed(const CNetMsg* msg) {
     Post(EN_NOTIFY_MISSION_ITEM, static_cast<unsigned int>(index));
     return;
   }
+  engine::log("CMsgNetInRoom: the replaced task %d is not in the daily list", m->head.lTaskID);
+  Post(EN_NOTIFY_MISSION_ITEM_REFUSED, refused);
 }
 
 void CMsgNetInRoom::OnNewTaskList(const CNetMsg* msg) {
@@ -483,16 +491,19 @@ void CMsgNetInRoom::OnPropsAnswer(const CNetMsg* msg) {
 }
 
 // ---- Main 43: matches on the room connection ----------------------------------------------
-// The match state itself (status, prize, ranks, counts, progress) belongs to the match
-// data of the match screens; here the table model's sign-up and match lists are kept and
-// the match screens are told.
+// The match state (status, prize, ranks, counts, stages) goes into MatchData, the sign-ups
+// and match records into the table model; then the match screens are told.
 
 void CMsgNetInRoom::MainCmd_Match(const CNetMsg* msg) {
   CLandlordGame* game = CLandlordGame::Game();
+  MatchData* match = MatchData::Instance();
   switch (msg->wSubCmdID) {
     case 100:
-      Post(EN_NOTIFY_MATCH_STATUS, kAll);
-      Post(EN_NOTIFY_MATCH_SCORE, kAll);
+      if (const auto* m = As<Fixed<CMD_GP_MatchStatus, 43, 100>>(msg, "CMD_GP_MatchStatus")) {
+        match->SetMatchStatus(m->body.cbMatchStatus);
+        Post(EN_NOTIFY_MATCH_STATUS, kAll);
+        Post(EN_NOTIFY_MATCH_SCORE, kAll);
+      }
       break;
     case 101:
       if (const auto* m =
@@ -514,25 +525,54 @@ void CMsgNetInRoom::MainCmd_Match(const CNetMsg* msg) {
       }
       break;
     case 104:
-      Post(EN_NOTIFY_MATCH_PRIZE, kAll);
+      if (const auto* m = As<Fixed<CMD_GR_MatchSendPrize, 43, 104>>(msg, "CMD_GR_MatchSendPrize")) {
+        match->SetPrize(m->body);
+        Post(EN_NOTIFY_MATCH_PRIZE, kAll);
+      }
       break;
     case 108:
-      Post(EN_NOTIFY_MATCH_108, kAll);
+      if (const auto* m = As<Fixed<CMD_GP_MatchRankRet, 43, 108>>(msg, "CMD_GP_MatchRankRet")) {
+        match->SetMyRank(m->body.wMyRank, m->body.wPlayers);
+        Post(EN_NOTIFY_MATCH_108, kAll);
+      }
       break;
     case 110:
-      Post(EN_NOTIFY_MATCH_110, kAll);
+      if (const auto* m =
+              As<Fixed<CMD_GP_MatchRankListRetArr, 43, 110>>(msg, "CMD_GP_MatchRankListRetArr")) {
+        match->SetRanking(m->body);
+        Post(EN_NOTIFY_MATCH_110, kAll);
+      }
       break;
     case 113:
-      Post(EN_NOTIFY_MATCH_113, kAll);
+      if (const auto* m = As<Fixed<CMD_GP_MatchSignUpCount, 43, 113>>(msg, "CMD_GP_MatchSignUpCount")) {
+        match->SetSignUpCounts(m->body.wSignUpCount, m->body.wNeedCount);
+        Post(EN_NOTIFY_MATCH_113, kAll);
+      }
       break;
     case 116:
-      if (game->MeGameInfo() != nullptr) Post(EN_NOTIFY_MATCH_PROCESS, kAll);
+      if (const auto* m = As<Fixed<tagCurProcess, 43, 116>>(msg, "tagCurProcess")) {
+        const tagUserData* me = game->MeGameInfo();
+        if (me == nullptr) return;
+        const tagCurProcess& old = match->CurrentStage();
+        if (me->cbUserStatus == MatchData::kUserMatchWait &&
+            (m->body.wStagePart > old.wStagePart || m->body.wStage > old.wStage)) {
+          Post(EN_NOTIFY_MATCH_WAIT, 1);
+        }
+        match->SetCurrentStage(m->body);
+        Post(EN_NOTIFY_MATCH_PROCESS, kAll);
+      }
       break;
     case 118:
-      Post(EN_NOTIFY_MATCH_118, 0);
+      if (const auto* m = As<net_recv::CMatchProcessArr>(msg, "CMatchProcessArr")) {
+        match->SetStageTable(m->body);
+        Post(EN_NOTIFY_MATCH_118, 0);
+      }
       break;
     case 120:
-      Post(EN_NOTIFY_MATCH_120, kAll);
+      if (const auto* m = As<Fixed<tagRemainTableCount, 43, 120>>(msg, "tagRemainTableCount")) {
+        match->SetTablesPlaying(m->body.wTableCount);
+        Post(EN_NOTIFY_MATCH_120, kAll);
+      }
       break;
     default:
       break;

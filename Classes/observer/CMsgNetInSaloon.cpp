@@ -18,6 +18,7 @@
 #include "database/CLandlordGame.h"
 #include "database/CSystemMsgManager.h"
 #include "database/CTaskData.h"
+#include "database/MatchData.h"
 #include "engine/core/Log.h"
 #include "protocol/CSingleListTypeNetRecvMessage.h"
 #include "protocol/CSingleTypeNetOutMessage.h"
@@ -473,10 +474,10 @@ void CMsgNetInSaloon::OnMatch(CNetMsg* msg) {
       }
       break;
     case 111:
-      // The match room's server id (at 2) belongs to the match data of the lobby, which
-      // is not in the core yet; the lobby gets the seconds until the start (at 4).
+      // The lobby enters the match's room (kept here) when the start is near enough.
       if (auto* m = As<CSingleTypeNetRecvMessage<CMD_GP_MatchCome, 43, 111>>(msg)) {
         engine::log("match come: room %u in %u s", m->body.wServerID, m->body.wSeconds);
+        MatchData::Instance()->SetMatchComeServer(m->body.wServerID);
         Post(EN_NOTIFY_MATCH_COME, m->body.wSeconds);
       }
       break;

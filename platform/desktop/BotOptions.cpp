@@ -16,6 +16,8 @@ bool ParseBotOptions(const std::vector<std::string>& args, BotOptions& options,
       options.help = true;
     } else if (arg == "--trustee") {
       options.trustee = true;
+    } else if (arg == "--collect") {
+      options.collect = true;
     } else if (arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "--data-dir") {
@@ -85,6 +87,8 @@ std::string BotUsage(const std::string& program) {
          "  --hands N            hands to play (default 3)\n"
          "  --trustee            let the server play the hands\n"
          "  --match ID           sign up for match ID in --room and play it to its end\n"
+         "  --collect            after the hands, take the fulfilled tasks' rewards and spin\n"
+         "                       the lucky wheel\n"
          "  --timeout-s N        give up after N seconds (default 300)\n"
          "  --stall-s N          close a connection the server has been silent on for N\n"
          "                       seconds (no keep-alive since it was made or since the last\n"

@@ -96,6 +96,7 @@ std::string CBotController::Describe() const {
     case Phase::Playing:
       return "playing hand " + std::to_string(handsReported_ + 1) + " of " +
              std::to_string(settings_.hands);
+    case Phase::Collecting: return "collecting rewards after the hands";
     case Phase::Leaving: return "leaving the table";
     case Phase::Finished: break;
   }
@@ -417,11 +418,21 @@ void CBotController::ReportHand() {
            std::to_string(pendingScore_) + " gold " +
            std::to_string(CGamePlayer::getInstance()->m_lGold));
   if (settings_.match == 0 && handsReported_ >= settings_.hands) {
-    // Done: stand up and wait briefly for the server's answer.
-    phase_ = Phase::Leaving;
-    leaveWait_ = 0;
-    (new net_send::CPureNetOutMessage<8, 4>())->SendSelfToNetwork();
+    if (!settings_.collect) {
+      StandUp();
+      return;
+    }
+    phase_ = Phase::Collecting;
+    collector_ = std::make_unique<CBotRewardCollector>(results_);
+    collector_->Start();
   }
+}
+
+// Done: stand up and wait briefly for the server's answer.
+void CBotController::StandUp() {
+  phase_ = Phase::Leaving;
+  leaveWait_ = 0;
+  (new net_send::CPureNetOutMessage<8, 4>())->SendSelfToNetwork();
 }
 
 void CBotController::Finish() {
@@ -447,6 +458,11 @@ void CBotController::Update(float dt) {
       engine::log("bot: no score change for the settled hand; reporting the gold as known");
       ReportHand();
     }
+  }
+  if (phase_ == Phase::Collecting) {
+    collector_->Update(dt);
+    if (collector_->Done()) StandUp();
+    return;
   }
   if (phase_ == Phase::Leaving) {
     leaveWait_ += dt;

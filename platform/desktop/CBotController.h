@@ -17,8 +17,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "CBotRewardCollector.h"
 #include "base/CNotification.h"
 
 struct tagUserData;
@@ -36,6 +38,8 @@ struct BotSettings {
   // A connection the server stays silent on this long (no keep-alive since it was made or
   // since the last one) is closed; the session's watchdog then logs in again.
   double stallSeconds = 40;
+  // After its hands: take the fulfilled tasks' rewards and spin the wheel (CBotRewardCollector).
+  bool collect = false;
 };
 
 class CBotController : public CNotifyMonitor {
@@ -76,7 +80,7 @@ class CBotController : public CNotifyMonitor {
   long long MaxWaitMs() const { return maxWaitMs_; }
 
  private:
-  enum class Phase { LoggingOn, EnteringRoom, Seating, Playing, Leaving, Finished };
+  enum class Phase { LoggingOn, EnteringRoom, Seating, Playing, Collecting, Leaving, Finished };
 
   void NoteSent();
   void NoteReceived();
@@ -89,6 +93,7 @@ class CBotController : public CNotifyMonitor {
   void OnTrustee();
   void OnHandEnd();
   void ReportHand();
+  void StandUp();
   void Finish();
   void Fail(int exitCode, const std::string& reason);
   void WatchTheServer();
@@ -105,6 +110,7 @@ class CBotController : public CNotifyMonitor {
   bool HandsWanted() const;
 
   BotSettings settings_;
+  std::unique_ptr<CBotRewardCollector> collector_;
   LineSink results_;
   Phase phase_ = Phase::LoggingOn;
   State state_ = State::Running;

@@ -1,6 +1,8 @@
-// Load: thirty ddz-bot processes play ten hands each against one server at once. Every
-// bot settles its hands and exits cleanly, the gold each client was told is the gold the
-// server stored, every stored hand balances, and nothing crashed. The run's throughput and
+// Load: thirty ddz-bot processes play ten hands each against one server at once, and every
+// third then takes its task rewards and spins the wheel. Every bot settles its hands and
+// exits cleanly, the gold each client was told is the gold the server stored, every stored
+// hand balances, every account's gold and credit follow from its start, its hands, its
+// ledger rows and its daily bonuses, and nothing crashed. The run's throughput and
 // the longest wait of a client for the server are reported as figures, not checked.
 #include <sys/wait.h>
 
@@ -25,6 +27,14 @@ namespace {
 constexpr int kBots = 30;
 constexpr int kHandsEach = 10;
 const double kBotSeconds = 200 * kSlowdown;
+// ddz-server's defaults, which this run keeps: a new account's gold and the daily bonuses.
+constexpr long long kStartingGold = 10000;
+constexpr long long kLoginBonusChips = 1000;
+constexpr long long kGameBonusChips = 200;
+
+// Every third bot takes its task rewards and spins the wheel after its hands, so the balance
+// check below covers the ledger's rows too. Its summary's gold is the gold after that.
+bool Collects(int bot) { return bot % 3 == 0; }
 
 TEST(BotLoad, ThirtyBotsPlayTenHandsEachAndTheStoreAgreesWithEveryClient) {
   TempFolder folder;
@@ -44,10 +54,10 @@ TEST(BotLoad, ThirtyBotsPlayTenHandsEachAndTheStoreAgreesWithEveryClient) {
     const std::string dataDir = folder.path() + "/bot" + std::to_string(i);
     std::filesystem::create_directories(dataDir);
     bots.push_back(std::make_unique<BotProcess>());
-    ASSERT_TRUE(bots.back()->Start(DDZ_BOT_BIN,
-                                   BotArguments(server.LoginPort(), server.WebPort(), dataDir,
-                                                kHandsEach, static_cast<int>(kBotSeconds)),
-                                   dataDir + "/bot", error))
+    std::vector<std::string> arguments = BotArguments(
+        server.LoginPort(), server.WebPort(), dataDir, kHandsEach, static_cast<int>(kBotSeconds));
+    if (Collects(i)) arguments.push_back("--collect");
+    ASSERT_TRUE(bots.back()->Start(DDZ_BOT_BIN, arguments, dataDir + "/bot", error))
         << error;
     waiting.push_back(bots.back().get());
   }
@@ -82,7 +92,11 @@ TEST(BotLoad, ThirtyBotsPlayTenHandsEachAndTheStoreAgreesWithEveryClient) {
     const BotSummary& s = summaries[i];
     EXPECT_EQ(s.hands, kHandsEach);
     EXPECT_EQ(s.wins + s.losses, kHandsEach);
-    EXPECT_EQ(s.gold, hands[i].back().gold) << "the summary repeats the last hand's gold";
+    if (!Collects(i)) {
+      EXPECT_EQ(s.gold, hands[i].back().gold) << "the summary repeats the last hand's gold";
+    } else {
+      EXPECT_NE(out.find("collected: rewards"), std::string::npos) << out;
+    }
     EXPECT_GE(s.maxWaitMs, 0);
     longestWaitMs = std::max(longestWaitMs, s.maxWaitMs);
     EXPECT_TRUE(users.insert(s.user).second) << "user " << s.user << " twice";
@@ -114,6 +128,35 @@ TEST(BotLoad, ThirtyBotsPlayTenHandsEachAndTheStoreAgreesWithEveryClient) {
       EXPECT_EQ(scores[h][0], std::to_string(hands[i][h].score)) << "hand " << h + 1;
     }
   }
+
+  // Every account's gold and credit are explained by its start, its hands' settlements,
+  // its ledger rows (task rewards, wheel prizes, prices, fees, refunds, prizes) and its
+  // daily bonuses; nothing reaches an account any other way.
+  long long ledgerRows = 0;
+  for (int i = 0; i < kBots; ++i) {
+    SCOPED_TRACE("user " + std::to_string(summaries[i].user));
+    const std::string user = std::to_string(summaries[i].user);
+    const long long hands = db.Number(
+        "SELECT COALESCE(SUM(score), 0) FROM hand_chairs WHERE user_id = ?1", {user});
+    const long long ledgerGold = db.Number(
+        "SELECT COALESCE(SUM(gold), 0) FROM wealth_ledger WHERE user_id = ?1", {user});
+    const long long ledgerCredit = db.Number(
+        "SELECT COALESCE(SUM(credit), 0) FROM wealth_ledger WHERE user_id = ?1", {user});
+    const long long bonuses = db.Number(
+        "SELECT COALESCE(SUM(taken * CASE kind WHEN 'login' THEN ?2 WHEN 'game' THEN ?3 "
+        "ELSE NULL END), 0) FROM daily_bonus WHERE user_id = ?1",
+        {user, std::to_string(kLoginBonusChips), std::to_string(kGameBonusChips)});
+    ledgerRows += db.Number("SELECT COUNT(*) FROM wealth_ledger WHERE user_id = ?1", {user});
+    EXPECT_EQ(db.Number("SELECT gold FROM accounts WHERE user_id = ?1", {user}),
+              kStartingGold + hands + ledgerGold + bonuses);
+    EXPECT_EQ(db.Number("SELECT credit FROM accounts WHERE user_id = ?1", {user}), ledgerCredit);
+  }
+  EXPECT_EQ(db.Number("SELECT COUNT(*) FROM daily_bonus WHERE kind NOT IN ('login', 'game')", {}),
+            0) << "a bonus kind this check does not price";
+  // The collecting bots were paid task rewards and wheel prizes: the check above saw them.
+  EXPECT_GT(db.Number("SELECT COUNT(*) FROM wealth_ledger WHERE kind = 'task'", {}), 0);
+  EXPECT_GT(db.Number("SELECT COUNT(*) FROM wealth_ledger WHERE kind = 'wheel'", {}), 0);
+  RecordProperty("ledger_rows", std::to_string(ledgerRows));
 
   // Bots may share a table, so a stored hand can count for several clients.
   const double handsPerSecond = seconds > 0 ? storedHands / seconds : 0;

@@ -34,11 +34,11 @@ namespace {
 
 const EN_NOTIFY_ID kListened[] = {EN_NOTIFY_LOGON_FINISH, EN_NOTIFY_MISSION_LIST,
                                   EN_NOTIFY_MISSION_INFO, EN_NOTIFY_MISSION_ITEM,
-                                  EN_NOTIFY_MISSION_REWARD};
+                                  EN_NOTIFY_MISSION_ITEM_REFUSED, EN_NOTIFY_MISSION_REWARD};
 constexpr int kAchievementGroup = 2;
 constexpr int kWebTaskHidden = 2;  // web task type not listed among the achievements
 constexpr int kLoadingMode = 2;
-// A replacement the server refuses gets no item answer; the button works again after this.
+// A replacement left unanswered makes the button work again after this.
 constexpr float kRefreshRetrySeconds = 5.0f;
 
 std::string Text(const char* key) { return CGlobal::getInstance()->GetText(key); }
@@ -490,6 +490,11 @@ void CTaskScene::Notify(CNotification* notification) {
       return;
     case EN_NOTIFY_MISSION_ITEM:
       onItemReplaced(notification->size);
+      return;
+    case EN_NOTIFY_MISSION_ITEM_REFUSED:
+      // The refusal's text is up; the player may try again (or another task) at once.
+      unschedule("refreshRetry");
+      refreshAllowed_ = true;
       return;
     case EN_NOTIFY_MISSION_REWARD: {
       const tagTaskData claimed = CTaskData::getInstance()->GetTaskDataByID(claimedTaskId_);

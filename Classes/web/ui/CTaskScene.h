@@ -5,7 +5,7 @@
 // a child (tag 1000); other screens run it as a scene of its own.
 //
 // It listens to the logon (a reconnection asks again for the visible tab), the task
-// lists, a replaced daily task and the reward answers.
+// lists, a replaced or refused daily task and the reward answers.
 //
 // Threads: main thread only.
 #pragma once

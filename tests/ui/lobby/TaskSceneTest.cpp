@@ -12,6 +12,7 @@
 #include "base/SafeFormat.h"
 #include "database/CGamePlayer.h"
 #include "database/CTaskData.h"
+#include "dialogs/CMsgBox.h"
 #include "dialogs/DialogTags.h"
 #include "e2e/ServerDatabase.h"
 #include "engine/ui/Button.h"
@@ -33,6 +34,20 @@ std::string LabelText(const engine::ui::Widget* scope, const char* name) {
 std::string ClaimPicture(const engine::ui::Widget* row) {
   auto tips = engine::ui::findWidgetAs<engine::ui::ImageView>(row, "img_tips");
   return tips ? tips->getImage().getName() : std::string("<none>");
+}
+
+constexpr int kNotEnoughCredit = 41;  // the server's error code for a replacement not paid for
+
+// The text of the message box the running scene's layer shows, or null.
+const std::string* MessageBoxText() {
+  auto scene = engine::SceneNode::getRunning();
+  if (!scene) return nullptr;
+  for (const auto& layer : scene->getChildren()) {
+    if (auto* box = dynamic_cast<CMsgBox*>(layer->getChildByTag(dialog::kTagMsgBox).get())) {
+      return &box->getContentLabel()->getString();
+    }
+  }
+  return nullptr;
 }
 
 class TaskSceneTest : public LobbyTest {
@@ -104,6 +119,18 @@ TEST_F(TaskSceneTest, TheDailyTabListsTheServersTasksAndAReplacementCostsItsPric
   EXPECT_NE(daily[0].taskId, oldId);
   EXPECT_EQ(LabelText(tasks->dailyList()->getItem(0), "lab_title"), daily[0].context);
   EXPECT_EQ(Credit(), 100 - price);
+
+  // Without the credit to pay, the server refuses: its text shows and the button works again
+  // at once, with the task and the credit as they were.
+  SetCredit(0);
+  const int keptId = daily[0].taskId;
+  driver_.tap(*refresh);
+  EXPECT_FALSE(tasks->isRefreshAllowed());
+  ASSERT_TRUE(RunUntil([] { return MessageBoxText() != nullptr; }));
+  EXPECT_EQ(*MessageBoxText(), CGlobal::getInstance()->GetError(kNotEnoughCredit));
+  EXPECT_TRUE(tasks->isRefreshAllowed());
+  EXPECT_EQ(daily[0].taskId, keptId);
+  EXPECT_EQ(Credit(), 0);
 }
 
 TEST_F(TaskSceneTest, TheAchievementTabListsTheAchievementsWithTheirTexts) {

@@ -59,11 +59,7 @@ engine::ui::Widget* RowOf(CTaskScene& tasks, const std::string& title) {
   return nullptr;
 }
 
-// Disabled: in most runs where the screen opens a second or more after the hand's end, the
-// tap on the achievements tab reaches something else at the table and no list is asked for
-// (the client then leaves the table by itself). Which layer takes the tap is not found yet;
-// the store test CTaskStoreTest and the end-to-end ClientTaskTest cover paying once.
-TEST_F(TaskAfterHandTest, DISABLED_TheAchievementAHandMetIsPaidOnce) {
+TEST_F(TaskAfterHandTest, TheAchievementAHandMetIsPaidOnce) {
   ASSERT_TRUE(EnterClassicTable());
   // The task texts come with the remote configuration, as the start scene loads it.
   CGameConfig::getInstance()->requestConfig(getVersionName(), getChannelId());
@@ -78,7 +74,8 @@ TEST_F(TaskAfterHandTest, DISABLED_TheAchievementAHandMetIsPaidOnce) {
   // the client already holds would be shown as it is instead of being asked for again; the
   // test asks the server, whose list this hand has moved.
   CTaskData::getInstance()->GetTaskListA().clear();
-  StepGameTime(0.1f);  // messages of the hand's end may arrive here and put up a toast
+  // The screen's loading overlay takes every tap until the daily list it asked for came.
+  ASSERT_TRUE(RunUntil([&] { return tasks.getChildByTag(dialog::kTagLoadingLayer) == nullptr; }));
   DropToast();
   ASSERT_TRUE(driver.tap("achieveTask"));
   const std::string title = CTaskData::getInstance()->GetWebTaskDataByID(kFirstHandTask).name;

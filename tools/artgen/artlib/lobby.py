@@ -593,6 +593,8 @@ def match_panel():
                 _label("lab_none", "暂无比赛，敬请期待", [280, 122], 22, (255, 226, 160), anchor=[0.5, 0.5]),
             ],
         })
+    from .match_pages import panel_cell  # the match lists' item model
+    children.append(panel_cell())
     return {"type": "Panel", "name": "panel_match", "size": [800, 480], "visible": False, "children": children}
 
 
