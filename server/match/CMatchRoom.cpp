@@ -85,11 +85,11 @@ uint32_t CMatchRoom::SecondsToStart() const {
   return left <= 0 ? 0 : static_cast<uint32_t>((left + 999) / 1000);
 }
 
-CMD_GP_MatchRoomInfo CMatchRoom::Record() const {
+CMD_GP_MatchRoomInfo CMatchRoom::Record(int32_t channelId) const {
   CMD_GP_MatchRoomInfo info{};
   info.dwMatchID = def_.id;
   info.lServerID = def_.room.serverId;
-  info.lChannelID = 0;
+  info.lChannelID = channelId;
   info.lFeeChips = def_.feeGold;
   info.wFeeMode = 1;
   info.wMatchType = def_.type;
@@ -434,7 +434,7 @@ void CMatchRoom::ReleaseEntrants() {
 
 void CMatchRoom::OnUserEntered(RoomUser& user) {
   const uint32_t id = user.account.userId;
-  const CMD_GP_MatchRoomInfo info = Record();
+  const CMD_GP_MatchRoomInfo info = Record(lobby_.channelOf ? lobby_.channelOf(id) : 0);
   user.session->SendRecord(43, 103, info);
   SendStageTable(id);
   CMD_GP_MatchSignUpCount counts{static_cast<uint16_t>(signUps_.size()), def_.fieldPlayers};

@@ -37,6 +37,9 @@ namespace ddzserver {
 struct MatchLobby {
   // Calls `fn` for every logged-on session at the login service.
   std::function<void(const std::function<void(CServerSession&)>& fn)> forEachPlazaSession;
+  // The channel the user's client named when it asked for the match list (0 before): a
+  // client keeps only match records of its own channel.
+  std::function<int32_t(uint32_t userId)> channelOf;
 };
 
 class CMatchRoom : public IMatchRoom {
@@ -53,7 +56,7 @@ class CMatchRoom : public IMatchRoom {
   // Seconds until a type-3 match begins (0 for the other types or when it runs).
   uint32_t SecondsToStart() const;
 
-  CMD_GP_MatchRoomInfo Record() const;
+  CMD_GP_MatchRoomInfo Record(int32_t channelId) const;
   tagMatchNow TimeRecord(uint32_t userId) const;
   CMD_GP_MatchUserCountChg CountRecord() const;
 

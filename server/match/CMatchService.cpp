@@ -17,6 +17,10 @@ std::vector<RoomInfo> CMatchService::Rooms() const {
 
 void CMatchService::Bind(const std::function<CRoomService*(uint16_t serverId)>& room,
                          MatchLobby lobby) {
+  lobby.channelOf = [this](uint32_t userId) {
+    auto it = channels_.find(userId);
+    return it == channels_.end() ? 0 : it->second;
+  };
   for (const MatchDefinition& match : definitions_) {
     CRoomService* service = room(match.room.serverId);
     if (service == nullptr || !StagesAreSound(match.stages)) {
@@ -41,8 +45,11 @@ CMatchRoom* CMatchService::Find(int32_t matchId) {
 void CMatchService::OnLoginPacket(CServerSession& session, uint16_t sub, const uint8_t* body,
                                   size_t len) {
   if (sub == 13) {
+    CMD_GP_GetMatchList ask{};
+    std::memcpy(&ask, body, std::min(len, sizeof(ask)));
+    channels_[session.userId] = ask.lChannelID;
     for (auto& match : matches_) {
-      const CMD_GP_MatchRoomInfo info = match->Record();
+      const CMD_GP_MatchRoomInfo info = match->Record(ask.lChannelID);
       session.SendRecord(43, 103, info);
       const tagMatchNow now = match->TimeRecord(session.userId);
       session.SendRecord(43, 102, now);

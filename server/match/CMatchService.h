@@ -6,6 +6,7 @@
 // Threads: the io_context thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@ class CMatchService {
   const MatchClock& clock_;
   std::vector<MatchDefinition> definitions_;
   std::vector<std::unique_ptr<CMatchRoom>> matches_;
+  std::map<uint32_t, int32_t> channels_;  // by user id, from the match list request
 };
 
 }  // namespace ddzserver

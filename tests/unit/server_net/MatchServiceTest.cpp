@@ -210,7 +210,7 @@ TEST(MatchService, AScheduledMatchIsSignedUpAtTheLoginServiceAndCallsItsPlayers)
   ASSERT_TRUE(RegisterGuest(client, "User_Sched", Digest('b'), &userId));
   const int64_t before = Gold(server, userId);
 
-  CMD_GP_GetMatchList ask{203, 0};
+  CMD_GP_GetMatchList ask{203, 1007};
   ASSERT_TRUE(client.SendRecord(43, 13, ask));
   std::vector<CMD_GP_MatchRoomInfo> records;
   std::optional<tagMatchNow> scheduled;
@@ -228,6 +228,7 @@ TEST(MatchService, AScheduledMatchIsSignedUpAtTheLoginServiceAndCallsItsPlayers)
   EXPECT_EQ(records[1].wMatchType, 2);
   EXPECT_EQ(records[2].wMatchType, 3);
   EXPECT_EQ(records[2].lServerID, kScheduledRoom);
+  EXPECT_EQ(records[2].lChannelID, 1007) << "the client keeps the records of its own channel";
   ASSERT_TRUE(scheduled);
   EXPECT_GT(scheduled->dwSeconds, 0u);
   EXPECT_LE(scheduled->dwSeconds, 4u);
@@ -256,6 +257,9 @@ TEST(MatchService, AScheduledMatchIsSignedUpAtTheLoginServiceAndCallsItsPlayers)
   EXPECT_EQ(move.wServerID, kScheduledRoom);
   EXPECT_LE(move.wSeconds, 3);
   ASSERT_TRUE(EnterRoom(client, kScheduledRoom, userId, Digest('b')));
+  auto roomRecord = client.WaitFor(43, 103);
+  ASSERT_TRUE(roomRecord);
+  EXPECT_EQ(roomRecord->As<CMD_GP_MatchRoomInfo>().lChannelID, 1007) << "in the room as well";
   MatchView view;
   Watch(client, userId, view, 60000);
   ASSERT_FALSE(view.statuses.empty());
