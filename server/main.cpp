@@ -36,6 +36,7 @@ struct Options {
   int turnTimeoutS = 20;
   int readyTimeoutMs = -1;  // -1: the services' default
   int tablesPerRoom = -1;   // -1: the services' default
+  std::vector<ddzserver::RoomInfo> rooms = ddzserver::DefaultRooms();  // --room-kinds
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
@@ -63,6 +64,7 @@ const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
     "                  [--ready-timeout-ms N] [--tables-per-room N]\n"
+    "                  [--room-kinds both|classic|wildcard]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
     "                  [--code-lifetime-s N] [--code-interval-s N]\n"
@@ -73,6 +75,9 @@ const char kUsage[] =
     "                  [--match-start-ms N] [--match-every-ms N] [--match-come-ms N]\n"
     "                  [--match-hands N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
+    "  --room-kinds: the kinds of rooms listed (default both); a new player's guide\n"
+    "                hand is played at the wildcard table when only wildcard rooms are\n"
+    "                listed\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
     "  --ready-timeout-ms: a seated player who is not ready this long leaves the table\n"
     "                (0: never; default 20000, above the client's own 15 s)\n"
@@ -163,6 +168,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--seed") ok = parseNumber(value, 0, 0xFFFFFFFFLL, o.seed);
     else if (name == "--ready-timeout-ms") ok = parseInt(value, 0, 3600000, o.readyTimeoutMs);
     else if (name == "--tables-per-room") ok = parseInt(value, 1, 1000, o.tablesPerRoom);
+    else if (name == "--room-kinds") ok = ddzserver::RoomsOfKinds(value, o.rooms);
     else if (name == "--code-lifetime-s") ok = parseInt(value, 1, 86400, o.codeLifetimeS);
     else if (name == "--code-interval-s") ok = parseInt(value, 0, 86400, o.codeIntervalS);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
@@ -292,7 +298,7 @@ int main(int argc, char** argv) {
   webSettings.upgradeWay = o.upgradeWay;
   webSettings.phoneCodes.lifetimeSeconds = o.codeLifetimeS;
   webSettings.phoneCodes.intervalSeconds = o.codeIntervalS;
-  for (const ddzserver::RoomInfo& room : ddzserver::DefaultRooms()) {
+  for (const ddzserver::RoomInfo& room : o.rooms) {
     webSettings.rooms.push_back({room.serverId, room.name, ""});
   }
   ddzserver::CWebActions actions(store, webSettings);
@@ -320,7 +326,7 @@ int main(int argc, char** argv) {
   netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
   netOptions.matches = o.matches;
   asio::io_context io;
-  ddzserver::DdzServices services(io, store, netOptions);
+  ddzserver::DdzServices services(io, store, netOptions, o.rooms);
   if (!services.Start()) {
     web.stop();
     return 1;

@@ -30,6 +30,7 @@ void ClearTurn(CGameTable& table) {
   table.m_bTurnPlayType = 0;
   table.m_bTurnCardCount = 0;
   std::memset(table.m_bTurnCardData, 0, sizeof(table.m_bTurnCardData));
+  std::memset(table.m_bTurnReplaceCard, 0, sizeof(table.m_bTurnReplaceCard));
 }
 
 }  // namespace
@@ -183,6 +184,10 @@ void DDZ_Server::OutCard(const uint8_t* cards, uint8_t n) {
   table.m_bTurnCardCount = n;
   std::memset(table.m_bTurnCardData, 0, sizeof(table.m_bTurnCardData));
   std::memcpy(table.m_bTurnCardData, cards, n);
+  // The guide game knows no wildcard: every card is read as itself, which the wildcard
+  // table reads as the cards to beat.
+  std::memset(table.m_bTurnReplaceCard, 0, sizeof(table.m_bTurnReplaceCard));
+  std::memcpy(table.m_bTurnReplaceCard, cards, n);
   table.m_wLastOutUser = player;
   table.m_bTurnCardType = m_pGameLogic->GetCardType(cards, n);
   table.m_bTurnPlayType = CPlayRules().PlayType(cards, cards, n);

@@ -272,7 +272,10 @@ void GameScene::onDeal() {
 }
 
 void GameScene::onBrightStart() { controller_->onBrightStart(); }
-void GameScene::onGameStart() { controller_->onGameStart(); }
+void GameScene::onGameStart() {
+  controller_->onGameStart();
+  if (guideSteps_) guideSteps_->onPlayBegun();
+}
 
 void GameScene::onGameEnd() {
   CLandlordGame* game = CLandlordGame::Game();

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kRevealZ = 30;
+// The guide hand's wildcard rank: the 4, which the player's guide cards do not hold, so
+// every play the guide teaches reads one way only, as at the classic table.
+constexpr uint8_t kGuideWildcard = 0x04;
 
 CGameTable& Table() { return CLandlordGame::Game()->GetGameTable(); }
 CGameLogiclz& Rules() { return CLandlordGame::Game()->GetGameLogiclz(); }
@@ -83,8 +86,7 @@ void LazaScene::onReadingPicked(const LzCards& reading) {
 void LazaScene::Notify(CNotification* n) {
   if (n == nullptr) return;
   switch (n->id) {
-    case EN_NOTIFY_BRIGHT_START:  // the open-hand step runs from the game start
-    case EN_NOTIFY_DEBUG_POKER:   // the wildcard table shows no revealed hands
+    case EN_NOTIFY_DEBUG_POKER:  // the wildcard table shows no revealed hands
       return;
     case EN_NOTIFY_GAME_START:
       engine::log("EN_NOTIFY_GAME_START");
@@ -146,8 +148,13 @@ void LazaScene::Notify(CNotification* n) {
 
 // ---- Game start: the reveal, then the play ---------------------------------------------
 
+void LazaScene::onBrightStart() {
+  if (guideMode()) GameScene::onBrightStart();
+}
+
 void LazaScene::onGameStart() {
   controller().finishDealIfRunning();
+  if (guideMode()) Table().m_bLzCard = kGuideWildcard;
   const CGameTable& table = Table();
   if (UIPoker* bottom = bottomView()) {
     bottom->clear();

@@ -40,7 +40,9 @@ class LazaScene : public GameScene {
   std::unique_ptr<TableStage> newStage() override;
   uint16_t bonusKind() const override { return 2001; }
   void onGameStart() override;
-  void onBrightStart() override {}  // the wildcard game has no show-cards choice
+  // The wildcard game has no show-cards choice: the open-hand step runs from the game
+  // start. The guide hand offers it all the same, since its step points at "normal start".
+  void onBrightStart() override;
   void delayedEnd() override;
 
  private:

@@ -121,6 +121,7 @@ class CLobbyScene : public engine::Layer, public CNotifyMonitor {
   // A new player on the first logon is taken to the guide table a moment after the
   // lobby appeared (once the first-logon answer confirmed the guide).
   void takeToGuideTable();
+  uint16_t guideTableKind() const;
   void onLoginBonus(unsigned int stage);
   void onTaskTips();
   void onRebateInfo(const CNotification& notification);

@@ -13,11 +13,20 @@ constexpr float kGuideDelaySeconds = 1.0f;
 constexpr int kGuidePending = 3;
 }  // namespace
 
+// The guide hand teaches the game the player will find in the lobby: the classic table,
+// or the wildcard table when the login server lists wildcard rooms only.
+uint16_t CLobbyScene::guideTableKind() const {
+  const bool classicRooms = !rooms_.PageRooms(CLandlordGame::kKindClassic).empty();
+  const bool wildcardRooms = !rooms_.PageRooms(CLandlordGame::kKindWildcard).empty();
+  return !classicRooms && wildcardRooms ? CLandlordGame::kKindWildcard : CLandlordGame::kKindClassic;
+}
+
 void CLobbyScene::takeToGuideTable() {
-  scheduleOnce("guideTable", [](float) {
+  const uint16_t kind = guideTableKind();
+  scheduleOnce("guideTable", [kind](float) {
     if (CGameConfig::getInstance()->getGuideState() != kGuidePending) return;
-    engine::log("lobby: a new player is taken to the guide table");
+    engine::log("lobby: a new player is taken to the guide table of kind %d", kind);
     CGameConfigFlags::getInstance()->setGuideMode(true);
-    SceneRouter::ShowTable(CLandlordGame::kKindClassic);
+    SceneRouter::ShowTable(kind);
   }, kGuideDelaySeconds);
 }

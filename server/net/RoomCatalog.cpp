@@ -14,6 +14,17 @@ std::vector<RoomInfo> DefaultRooms() {
   };
 }
 
+bool RoomsOfKinds(const std::string& kinds, std::vector<RoomInfo>& out) {
+  const bool classic = kinds == "both" || kinds == "classic";
+  const bool wildcard = kinds == "both" || kinds == "wildcard";
+  if (!classic && !wildcard) return false;
+  out.clear();
+  for (const RoomInfo& room : DefaultRooms()) {
+    if (room.kindId == kKindClassic ? classic : wildcard) out.push_back(room);
+  }
+  return true;
+}
+
 const char* WelcomeAnnouncement() {
   return "欢迎来到斗地主！每日登录即可领取金币奖励，经典场与癞子场火热开桌中，祝您好运连连！";
 }

@@ -29,6 +29,9 @@ struct RoomInfo {
 
 // The default rooms: three classic ones (cells 1, 5, 20) and two wildcard ones (1, 10).
 std::vector<RoomInfo> DefaultRooms();
+// The default rooms of the kinds named: "both", "classic" or "wildcard"; false for any
+// other name.
+bool RoomsOfKinds(const std::string& kinds, std::vector<RoomInfo>& out);
 
 // The lobby's broadcast line shows this after every logon.
 const char* WelcomeAnnouncement();

@@ -108,6 +108,12 @@ void TableGuide::onLandlordKnown() {
   current_->ShowHelp(HelpLayer::kTap, EN_NOTIFY_GUIDE_4199, 0);
 }
 
+void TableGuide::onPlayBegun() {
+  if (!awaitingPlay_) return;
+  awaitingPlay_ = false;
+  if (IsRunning()) showCardGuide();
+}
+
 void TableGuide::onTurnAfterPass() {
   if (!IsRunning()) return;
   showCardGuide();
@@ -164,8 +170,8 @@ void TableGuide::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_GUIDE_4199:
       current_->HideHelp();
-      actions_.start();
-      showCardGuide();
+      awaitingPlay_ = true;
+      actions_.start();  // play begins through the scene, which then calls onPlayBegun
       return;
     case EN_NOTIFY_GUIDE_4201:
       showPlayStep();

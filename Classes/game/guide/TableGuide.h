@@ -2,7 +2,7 @@
 // tells it where the guide hand stands (seated, dealt, landlord known, the turn back after
 // a pass, hand over); it frames the widget or the cards to touch with a HelpLayer, and
 // when the player answers a step it performs the step's action through the scene's own
-// handlers, as if the player had pressed the button.
+// handlers, as if the player had pressed the button. Both table scenes run the same steps.
 //
 // Each step that asks for a new overlay adds one at z 9999; earlier ones stay hidden on
 // the scene and, being hidden, take no touches.
@@ -41,6 +41,9 @@ class TableGuide : public CNotifyMonitor {
   // The deal is laid out; the own chair calls first.
   void onDealShown();
   void onLandlordKnown();
+  // Play began and the own hand is laid out for it: after the start step the card guide
+  // follows (at once at the classic table, after the wildcard reveal at the other).
+  void onPlayBegun();
   // The turn came back to the own chair through a pass.
   void onTurnAfterPass();
   // The guide hand ended: the server hears that the guide is finished.
@@ -62,4 +65,5 @@ class TableGuide : public CNotifyMonitor {
   TableStage& stage_;
   Actions actions_;
   std::shared_ptr<HelpLayer> current_;
+  bool awaitingPlay_ = false;  // the start step was answered; the card guide comes next
 };

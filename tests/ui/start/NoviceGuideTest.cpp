@@ -1,7 +1,9 @@
 // The novice guide from the player's side: a new device logs on through the start scene,
 // sees the lobby and is taken to the guide table, where the overlay leads it through the
 // whole guide hand step by step; the server then knows the guide is finished and the next
-// logon stays in the lobby. The back key leaves the guide table at any step.
+// logon stays in the lobby. The back key leaves the guide table at any step. Both tables
+// run the guide: the classic one, and the wildcard one for a server that lists only
+// wildcard rooms.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "database/CLandlordGame.h"
 #include "e2e/ServerDatabase.h"
 #include "game/GameScene.h"
+#include "game/LazaScene.h"
 #include "game/UIPoker.h"
 #include "game/guide/HelpLayer.h"
 #include "lobby/CLobbyScene.h"
@@ -24,8 +27,18 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-class NoviceGuide : public StartSceneTest {
+class NoviceGuide : public StartSceneTest, public ::testing::WithParamInterface<uint16_t> {
  protected:
+  bool Wildcard() const { return GetParam() == CLandlordGame::kKindWildcard; }
+  e2e::ServerOptions Options() const override {
+    e2e::ServerOptions o = StartSceneTest::Options();
+    if (Wildcard()) o.extraArgs = {"--room-kinds", "wildcard"};
+    return o;
+  }
+  // Screenshots carry the table's kind: "guide_1_ready.png", "guide_lz_1_ready.png".
+  bool Shot(const std::string& name) const {
+    return Screenshot(std::string(Wildcard() ? "guide_lz_" : "guide_") + name + ".png");
+  }
   // The overlay of the table that shows a step now, or null.
   static HelpLayer* ShownOverlay() {
     GameScene* table = RunningLayer<GameScene>();
@@ -76,17 +89,18 @@ class NoviceGuide : public StartSceneTest {
     ASSERT_TRUE(RunUntil([] { return SettledOn<CLobbyScene>(); })) << ToastText();
     ASSERT_TRUE(RunUntil([] { return SettledOn<GameScene>(); }))
         << "a new player stays in the lobby";
+    EXPECT_EQ(RunningLayer<LazaScene>() != nullptr, Wildcard()) << "the guide table of the other kind";
     EXPECT_TRUE(CGameConfigFlags::getInstance()->isGuideMode());
   }
 };
 
-TEST_F(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
+TEST_P(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
   ReachGuideTable("newcomer");
   if (HasFatalFailure()) return;
 
   // 1: ready. A tap beside the frame is swallowed and answers nothing.
   ASSERT_TRUE(WaitForStep(EN_NOTIFY_GUIDE_4197));
-  EXPECT_TRUE(Screenshot("guide_1_ready.png"));
+  EXPECT_TRUE(Shot("1_ready"));
   driver_.tapAt(Vec2(20, 460));
   driver_.step(0.1f);
   ASSERT_EQ(ShownStep(), EN_NOTIFY_GUIDE_4197);
@@ -96,12 +110,12 @@ TEST_F(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
   // 2: call, once the deal is laid out.
   ASSERT_TRUE(WaitForStep(EN_NOTIFY_GUIDE_4198));
   EXPECT_EQ(HandSize(), 17u);
-  EXPECT_TRUE(Screenshot("guide_2_call.png"));
+  EXPECT_TRUE(Shot("2_call"));
   driver_.tapAt(FrameCentre());
 
   // 3: the robots refuse, the player is landlord: start without showing the cards.
   ASSERT_TRUE(WaitForStep(EN_NOTIFY_GUIDE_4199));
-  EXPECT_TRUE(Screenshot("guide_3_start.png"));
+  EXPECT_TRUE(Shot("3_start"));
   driver_.tapAt(FrameCentre());
 
   // 4 and 5, for each play of the guide hand: sweep the framed cards, then play them.
@@ -118,7 +132,7 @@ TEST_F(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
     if (firstSweep) {
       firstSweep = false;
       ASSERT_EQ(cards.size(), 8u);
-      EXPECT_TRUE(Screenshot("guide_4_sweep.png"));
+      EXPECT_TRUE(Shot("4_sweep"));
       // Two sweeps that each miss part of the cards: the second one must not complete
       // what the first began.
       driver_.sweep({cards[0], cards[2]}, 8);
@@ -132,7 +146,7 @@ TEST_F(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
       EXPECT_EQ(RunningLayer<GameScene>()->handView()->getSelectedCardCnt(), 9)
           << "the straight is played with the 5 the sweep left out";
       driver_.step(0.4f);  // the selected cards rise
-      EXPECT_TRUE(Screenshot("guide_5_play.png"));
+      EXPECT_TRUE(Shot("5_play"));
     }
     driver_.tapAt(FrameCentre());
   }
@@ -140,7 +154,7 @@ TEST_F(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
   EXPECT_EQ(HandSize(), 0u);
 
   // 6: the hand is over; the server heard that the guide is finished.
-  EXPECT_TRUE(Screenshot("guide_6_exit.png"));
+  EXPECT_TRUE(Shot("6_exit"));
   ASSERT_TRUE(RunUntil([this] { return GuideFinishedOnServer(); }));
   driver_.tapAt(FrameCentre());
   ASSERT_TRUE(RunUntil([] { return SettledOn<CLobbyScene>(); }));
@@ -157,7 +171,7 @@ TEST_F(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
   EXPECT_EQ(CGameConfig::getInstance()->getGuideState(), 0);
 }
 
-TEST_F(NoviceGuide, TheBackKeyLeavesTheGuideTable) {
+TEST_P(NoviceGuide, TheBackKeyLeavesTheGuideTable) {
   ReachGuideTable("quitter");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitForStep(EN_NOTIFY_GUIDE_4197));
@@ -172,6 +186,12 @@ TEST_F(NoviceGuide, TheBackKeyLeavesTheGuideTable) {
   RunUntil([] { return RunningLayer<GameScene>() != nullptr; }, 3.0);
   EXPECT_EQ(RunningLayer<GameScene>(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothTables, NoviceGuide,
+                         ::testing::Values(CLandlordGame::kKindClassic, CLandlordGame::kKindWildcard),
+                         [](const ::testing::TestParamInfo<uint16_t>& info) {
+                           return info.param == CLandlordGame::kKindWildcard ? "Wildcard" : "Classic";
+                         });
 
 }  // namespace
 }  // namespace starttest

@@ -2,7 +2,8 @@
 // this process (the table scene) and a second player speaking the protocol directly from a
 // thread. What one says shows in the other's view: the second player's text and emotion in
 // the scene's bubble, the scene's text in what the second player receives, and a text
-// longer than 128 bytes never leaves the scene.
+// longer than 128 bytes never leaves the scene. A quick phrase of the second player speaks
+// in its voice: a boy's at one table, a girl's at the other.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "base/CGlobal.h"
+#include "base/SoundSwitches.h"
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
 #include "engine/ui/TextField.h"
@@ -23,7 +26,9 @@
 #include "game/LazaScene.h"
 #include "game/TableSeats.h"
 #include "lobby/ClientRuntime.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/gfx/audio/MixerAudioEngine.h"
 #include "engine/gfx/actions/Armature.h"
 #include "protocol/records/FrameRecords.h"
 #include "protocol/records/RoomRecords.h"
@@ -32,14 +37,33 @@
 namespace table_test {
 namespace {
 
-// The second player: registers, enters the room, sits anywhere, says it is ready and then
-// reads what the table relays; it sends what the test hands it.
+// Keeps the path of every sound effect played; music is not followed.
+class EffectJournal : public engine::AudioEngine {
+ public:
+  explicit EffectJournal(std::vector<std::string>* effects) : effects_(effects) {}
+  void playBackgroundMusic(const std::string&, bool) override {}
+  void stopBackgroundMusic(bool) override {}
+  void pauseBackgroundMusic() override {}
+  void resumeBackgroundMusic() override {}
+  bool isBackgroundMusicPlaying() const override { return false; }
+  unsigned playEffect(const std::string& path) override {
+    effects_->push_back(path);
+    return 1;
+  }
+  void stopAllEffects() override {}
+
+ private:
+  std::vector<std::string>* effects_;
+};
+
+// The second player: registers (with its gender), enters the room, sits anywhere, says it
+// is ready and then reads what the table relays; it sends what the test hands it.
 class SecondPlayer {
  public:
   ~SecondPlayer() { Stop(); }
 
-  void Start(uint16_t loginPort, uint16_t serverId) {
-    thread_ = std::thread([this, loginPort, serverId] { Run(loginPort, serverId); });
+  void Start(uint16_t loginPort, uint16_t serverId, uint8_t gender) {
+    thread_ = std::thread([this, loginPort, serverId, gender] { Run(loginPort, serverId, gender); });
   }
   void Stop() {
     stop_ = true;
@@ -83,11 +107,11 @@ class SecondPlayer {
     outbox_.push_back({main, sub, std::move(body)});
   }
 
-  void Run(uint16_t loginPort, uint16_t serverId) {
+  void Run(uint16_t loginPort, uint16_t serverId, uint8_t gender) {
     ddztest::TestClient client;
     const std::string digest(32, 'b');
     uint32_t id = 0;
-    if (!client.Connect(loginPort) || !ddztest::RegisterGuest(client, "chatpartner", digest, &id)) {
+    if (!client.Connect(loginPort) || !ddztest::RegisterGuest(client, "chatpartner", digest, &id, gender)) {
       failed_ = true;
       return;
     }
@@ -138,20 +162,37 @@ class SecondPlayer {
   std::vector<uint16_t> funs_;
 };
 
-class TableChatTest : public TableTest, public ::testing::WithParamInterface<uint16_t> {
+// A table kind and the gender of the second player sitting there.
+struct ChatCase {
+  uint16_t kind;
+  uint8_t partnerGender;  // 1 a boy, 0 a girl
+  const char* name;
+};
+void PrintTo(const ChatCase& c, std::ostream* os) { *os << c.name; }
+
+class TableChatTest : public TableTest, public ::testing::WithParamInterface<ChatCase> {
  protected:
   e2e::ServerOptions Options() const override {
     e2e::ServerOptions o = TableTest::Options();
     o.robots = 1;  // the third chair is the second player's
     return o;
   }
-  uint16_t RoomKind() const override { return GetParam(); }
+  uint16_t RoomKind() const override { return GetParam().kind; }
+  bool Classic() const { return GetParam().kind == CLandlordGame::kKindClassic; }
   std::shared_ptr<engine::SceneNode> NewTableScene() const override {
-    return GetParam() == CLandlordGame::kKindWildcard ? LazaScene::scene() : TableTest::NewTableScene();
+    return Classic() ? TableTest::NewTableScene() : LazaScene::scene();
   }
   void TearDown() override {
     partner_.Stop();
+    if (previousAudio_) engine::AudioEngine::setInstance(std::move(previousAudio_));
     TableTest::TearDown();
+  }
+  // From here on the sound effects the scene plays are kept in effects_, instead of the
+  // mixer the runtime installed.
+  void FollowEffects() {
+    EXPECT_NE(dynamic_cast<engine::MixerAudioEngine*>(engine::AudioEngine::getInstance()), nullptr);
+    previousAudio_ = engine::AudioEngine::setInstance(std::make_unique<EffectJournal>(&effects_));
+    g_EffectState = true;
   }
 
   // Both players at one table; the view seat of the second player, or -1.
@@ -162,7 +203,7 @@ class TableChatTest : public TableTest, public ::testing::WithParamInterface<uin
     engine::Director::getInstance()->runWithScene(engine::SceneNode::create());
     CGamePlayer::getInstance()->LogonToPlaza();
     if (!RunUntil([&] { return sceneRun_ && Table() != nullptr; }, 60)) return -1;
-    partner_.Start(server_.LoginPort(), CLandlordGame::Game()->m_wCurServerID);
+    partner_.Start(server_.LoginPort(), CLandlordGame::Game()->m_wCurServerID, GetParam().partnerGender);
     int seat = -1;
     RunUntil([&] {
       for (uint16_t chair = 0; chair < 3; ++chair) {
@@ -193,6 +234,8 @@ class TableChatTest : public TableTest, public ::testing::WithParamInterface<uin
   }
 
   SecondPlayer partner_;
+  std::vector<std::string> effects_;
+  std::unique_ptr<engine::AudioEngine> previousAudio_;
 };
 
 TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
@@ -204,7 +247,27 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   EXPECT_TRUE(Bubble(seat)->isVisible());
   EXPECT_TRUE(Shows(Bubble(seat), "img_chatbg"));
   StepGameTime(0.4f);
-  if (GetParam() == CLandlordGame::kKindClassic) Screenshot("table_chat_bubble.png");
+  if (Classic()) Screenshot("table_chat_bubble.png");
+
+  // A quick phrase shows its text and speaks it in the sender's voice.
+  StepGameTime(2.6f);
+  FollowEffects();
+  partner_.Fun(3);
+  const bool boy = GetParam().partnerGender != 0;
+  const std::string voice = CGlobal::getInstance()->GetSEffect(boy ? "EFFECTFILE_BOY3" : "EFFECTFILE_GIRL3");
+  const std::string otherVoice = CGlobal::getInstance()->GetSEffect(boy ? "EFFECTFILE_GIRL3" : "EFFECTFILE_BOY3");
+  ASSERT_FALSE(voice.empty());
+  ASSERT_NE(voice, otherVoice);
+  auto played = [&](const std::string& path) {
+    return std::count(effects_.begin(), effects_.end(), path);
+  };
+  ASSERT_TRUE(RunUntil([&] { return played(voice) + played(otherVoice) > 0; }, 10))
+      << "the phrase played no voice";
+  EXPECT_EQ(played(voice), 1);
+  EXPECT_EQ(played(otherVoice), 0) << "the phrase spoke in the other gender's voice";
+  EXPECT_TRUE(Bubble(seat)->isVisible());
+  EXPECT_FALSE(BubbleText(seat).empty());
+  EXPECT_NE(BubbleText(seat), "hello there");
 
   partner_.Fun(111);  // "cuizu": the animation, no background
   ASSERT_TRUE(RunUntil([&] { return Bubble(seat)->getChildByName("emotion") != nullptr; }, 10));
@@ -213,7 +276,7 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   EXPECT_EQ(emotion->getArmatureName(), "cuizu");
   EXPECT_FALSE(Shows(Bubble(seat), "img_chatbg"));
   StepGameTime(0.4f);
-  if (GetParam() == CLandlordGame::kKindClassic) Screenshot("table_chat_emotion.png");
+  if (Classic()) Screenshot("table_chat_emotion.png");
   // The bubble pops, holds and hides by itself.
   StepGameTime(2.6f);
   EXPECT_FALSE(Bubble(seat)->isVisible());
@@ -237,7 +300,7 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
   EXPECT_TRUE(Shown("img_chat_bg"));
   EXPECT_TRUE(Shown("sv_chat1"));
   StepGameTime(0.3f);
-  if (GetParam() == CLandlordGame::kKindClassic) Screenshot("table_chat_panel.png");
+  if (Classic()) Screenshot("table_chat_panel.png");
   const std::string longest(128, 'x');
   TypeAndSend(longest);
   TypeAndSend("加微信123");  // a sensitive word leaves masked
@@ -258,10 +321,9 @@ TEST_P(TableChatTest, WhatOnePlayerSaysShowsAtTheOthersTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, TableChatTest,
-                         ::testing::Values(CLandlordGame::kKindClassic, CLandlordGame::kKindWildcard),
-                         [](const auto& info) {
-                           return info.param == CLandlordGame::kKindClassic ? "Classic" : "Wildcard";
-                         });
+                         ::testing::Values(ChatCase{CLandlordGame::kKindClassic, 1, "ClassicWithABoy"},
+                                           ChatCase{CLandlordGame::kKindWildcard, 0, "WildcardWithAGirl"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace table_test

@@ -243,8 +243,10 @@ TEST_F(DDZServerTest, PassesKeepTheTurnUntilThePlayerLeadsAgain) {
   DDZ_Server server;
   CallChairZeroLandlord(server);
   server.StartGame();
+  Table().m_bTurnReplaceCard[0] = 0x2D;  // left over from a hand at the wildcard table
   const uint8_t three[1] = {0x03};
   server.OutCard(three, 1);
+  EXPECT_EQ(Table().m_bTurnReplaceCard[0], 0x03) << "the wildcard table reads the play as itself";
   EXPECT_EQ(Table().m_wCurrentUser, 1);
   EXPECT_EQ(Table().m_wLastPlayer, 0);
 
@@ -259,6 +261,7 @@ TEST_F(DDZServerTest, PassesKeepTheTurnUntilThePlayerLeadsAgain) {
   EXPECT_EQ(Table().m_bTurnCardCount, 0);
   EXPECT_EQ(Table().m_bTurnCardType, 0);
   EXPECT_EQ(Table().m_bTurnCardData[0], 0);
+  EXPECT_EQ(Table().m_bTurnReplaceCard[0], 0);
   ExpectConsistent();
 }
 

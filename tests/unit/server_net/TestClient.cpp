@@ -154,9 +154,10 @@ bool TestClient::WaitHungUp(int timeoutMs) {
 }
 
 bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
-                   uint32_t* userId) {
+                   uint32_t* userId, uint8_t gender) {
   CMD_GP_RegisterAccounts reg{};
   reg.wKindID = 203;
+  reg.cbGender = gender;
   std::strncpy(reg.szAccounts, account.c_str(), sizeof(reg.szAccounts) - 1);
   std::strncpy(reg.szPassWord, digest.c_str(), sizeof(reg.szPassWord) - 1);
   std::strncpy(reg.szNickName, account.substr(0, 11).c_str(), sizeof(reg.szNickName) - 1);

@@ -71,8 +71,8 @@ class TestClient {
 };
 
 // Registers a guest account and reads the logon conversation up to the logon finish;
-// false when anything is missing. The user id goes to `userId`.
+// false when anything is missing. The user id goes to `userId`; `gender` 1 is a boy.
 bool RegisterGuest(TestClient& client, const std::string& account, const std::string& digest,
-                   uint32_t* userId = nullptr);
+                   uint32_t* userId = nullptr, uint8_t gender = 0);
 
 }  // namespace ddztest
