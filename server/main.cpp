@@ -37,6 +37,7 @@ struct Options {
   int readyTimeoutMs = -1;  // -1: the services' default
   int tablesPerRoom = -1;   // -1: the services' default
   std::vector<ddzserver::RoomInfo> rooms = ddzserver::DefaultRooms();  // --room-kinds
+  int randomTaskPercent = 100;  // the chance of a random task with a hand
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
@@ -63,7 +64,7 @@ int descriptorReserve(long long openFiles) { return static_cast<int>(std::min(64
 const char kUsage[] =
     "usage: ddz-server [--login-port N] [--web-port N] [--bind ADDRESS] [--db FILE]\n"
     "                  [--robots N] [--robot-delay-ms N] [--turn-timeout-s N] [--seed N]\n"
-    "                  [--ready-timeout-ms N] [--tables-per-room N]\n"
+    "                  [--ready-timeout-ms N] [--tables-per-room N] [--random-task-percent N]\n"
     "                  [--room-kinds both|classic|wildcard]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
     "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
@@ -83,9 +84,12 @@ const char kUsage[] =
     "                (0: never; default 20000, above the client's own 15 s)\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
     "                connections, testsetdeal?userID=N&hands=H&wildcard=R&first=C\n"
-    "                [&robots=bombs] fixes the next deal at that user's table\n"
+    "                [&robots=bombs][&task=K] fixes the next deal at that user's table\n"
+    "                (and its random task: number K of the server's task list)\n"
     "                testlastpin?mobile=N answers the last unused phone code of N\n"
     "                (tests only; refused unless bound to loopback)\n"
+    "  --random-task-percent: the chance that a hand comes with a random task (default\n"
+    "                100: every hand; 0: none)\n"
     "  --code-lifetime-s: a phone code expires after this (default 300); --code-interval-s:\n"
     "                the least time between two code requests of one number (default 60)\n"
     "  --latest-version: the version CheckVersion announces (default: the client's own,\n"
@@ -169,6 +173,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--ready-timeout-ms") ok = parseInt(value, 0, 3600000, o.readyTimeoutMs);
     else if (name == "--tables-per-room") ok = parseInt(value, 1, 1000, o.tablesPerRoom);
     else if (name == "--room-kinds") ok = ddzserver::RoomsOfKinds(value, o.rooms);
+    else if (name == "--random-task-percent") ok = parseInt(value, 0, 100, o.randomTaskPercent);
     else if (name == "--code-lifetime-s") ok = parseInt(value, 1, 86400, o.codeLifetimeS);
     else if (name == "--code-interval-s") ok = parseInt(value, 0, 86400, o.codeIntervalS);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
@@ -316,6 +321,7 @@ int main(int argc, char** argv) {
   netOptions.turnTimeoutMs = static_cast<int64_t>(o.turnTimeoutS) * 1000;
   if (o.readyTimeoutMs >= 0) netOptions.readyTimeoutMs = o.readyTimeoutMs;
   if (o.tablesPerRoom > 0) netOptions.tablesPerRoom = o.tablesPerRoom;
+  netOptions.randomTaskPercent = o.randomTaskPercent;
   netOptions.seed = o.seed >= 0 ? static_cast<uint32_t>(o.seed) : std::random_device{}();
   netOptions.maxConnections = connectionCap(o.maxConnections);
   netOptions.maxConnectionsPerAddress = o.maxPerAddress;
@@ -351,6 +357,11 @@ int main(int argc, char** argv) {
                                                static_cast<uint8_t>(r.wildcardRank), deal.cards))
         return std::string(bad);
       deal.robots = r.bombingRobots ? RobotStyle::BombsOnly : RobotStyle::Normal;
+      if (r.task >= 0) {
+        if (r.task >= ddzserver::random_task::Count()) return std::string("no such random task");
+        deal.taskFixed = true;
+        deal.task = ddzserver::random_task::Pick(r.task);
+      }
       auto done = std::make_shared<std::promise<void>>();
       std::future<void> taken = done->get_future();
       asio::post(io, [&services, userId = r.userId, deal, done] {

@@ -24,6 +24,7 @@
 #include "game/TableSeats.h"
 #include "game/TableToast.h"
 #include "game/extras/MatchRoomView.h"
+#include "game/extras/RandomTaskBanner.h"
 #include "match/MatchRankLayer.h"
 #include "game/extras/TableTopBar.h"
 #include "game/guide/TableGuide.h"
@@ -56,6 +57,7 @@ const EN_NOTIFY_ID kHandled[] = {
     EN_NOTIFY_NOTICE_CLOSED,    EN_NOTIFY_LOGIN_ROOM_OK,     EN_NOTIFY_LOGIN_ROOM_FAILED,
     EN_NOTIFY_CONNECT_ROOM,     EN_NOTIFY_DEBUG_POKER,       EN_NOTIFY_CELL_SCORE,
     EN_NOTIFY_MATCH_SCORE,      EN_NOTIFY_MATCH_101,         EN_NOTIFY_MATCH_STATUS_UPDATE,
+    EN_NOTIFY_RANDOM_TASK,      EN_NOTIFY_RANDOM_TASK_FINISH,
 };
 
 }  // namespace
@@ -178,6 +180,9 @@ void GameScene::wireExtras() {
   };
   details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
   details_->wire();
+  randomTask_ = std::make_unique<RandomTaskBanner>(*stage_, guideMode_, [this] {
+    if (topBar_) topBar_->drawCredit();
+  });
   if (!matchRoom_ && !guideMode_) {
     complaint_ = AppendComplainLayer(this);
   }
@@ -257,6 +262,7 @@ void GameScene::cleanUp() {
   stage_->drawMultiple();
   stage_->show("selfbright", false);
   for (int seat = 0; seat < 3; ++seat) stage_->showDisconnected(seat, false);
+  if (randomTask_) randomTask_->reset();
   table.m_bTurnCardCount = 0;
 }
 
@@ -317,6 +323,7 @@ void GameScene::onGameEnd() {
   if (guideSteps_ && TableGuide::IsRunning()) {
     // The guide hand is over: the result shows, then the guide points at the way out.
     guideSteps_->onHandEnded();
+    randomTask_->showGuideFinished();
     scheduleOnce("guideEnd", [this](float) { guideSteps_->onEndShown(); }, kGuideEndSeconds);
   } else if (guideMode_) {
     scheduleOnce("readyOffer", [this](float) { readyOffer(); }, static_cast<float>(readyDelay_));
@@ -562,7 +569,10 @@ void GameScene::guideAfter(CNotification* n) {
       }, 0.1f);
       return;
     case EN_NOTIFY_BRIGHT_START:
-      if (table.m_wBankerUser == own) guideSteps_->onLandlordKnown();
+      if (table.m_wBankerUser == own && TableGuide::IsRunning()) {
+        guideSteps_->onLandlordKnown();
+        randomTask_->showTask();
+      }
       return;
     case EN_NOTIFY_PASS_CARD:
       if (game->m_bGameStatus == STATUS_PLAYING && table.m_wCurrentUser == own) {
@@ -754,6 +764,12 @@ void GameScene::Notify(CNotification* n) {
       return;
     case EN_NOTIFY_USER_RETURN:
       onUserReturn();
+      return;
+    case EN_NOTIFY_RANDOM_TASK:
+      randomTask_->showTask();
+      return;
+    case EN_NOTIFY_RANDOM_TASK_FINISH:
+      randomTask_->showFinished(static_cast<int32_t>(n->size));
       return;
     case EN_NOTIFY_DEBUG_POKER:
       if (controller_->ownChair() <= 2) {

@@ -39,6 +39,7 @@ class DDZ_Server;
 class TableGuide;
 class TableTopBar;
 class MatchRoomView;
+class RandomTaskBanner;
 struct tagUserData;
 
 class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimers {
@@ -161,6 +162,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<MatchRoomView> matchView_;  // in match rooms only
   std::unique_ptr<TableChat> chat_;
   std::unique_ptr<PlayerDetails> details_;
+  std::unique_ptr<RandomTaskBanner> randomTask_;
   std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
   std::unique_ptr<TableCardRecorder> recorder_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"

@@ -116,7 +116,9 @@ void CMsgNetInDDZ::Notify(CNotification* notification) {
 
 void CMsgNetInDDZ::OnGameMessage(const CNetMsg* msg, bool wildcard) {
   const uint16_t sub = msg->wSubCmdID;
-  if (sub == 110 || sub == 112 || sub == 115) {
+  // The random task's end (111) is told at both tables: the wildcard game has no 111 of its
+  // own, and its players meet tasks too.
+  if (sub == 110 || sub == 111 || sub == 112 || sub == 115) {
     OnSharedSub(msg);
   } else if (wildcard) {
     OnWildcard(msg);
@@ -137,6 +139,12 @@ void CMsgNetInDDZ::OnSharedSub(const CNetMsg* msg) {
           ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>CMD_S_RandomTask gs.bCardType:%d, "
           "gs.bKeyCard:%d, gs.bTaskType:%d, gs.lCredit:%d",
           m->body.bCardType, m->body.bKeyCard, m->body.bTaskType, m->body.lCredit);
+      return;
+    }
+    case 111: {
+      const auto* m = As<Fixed<CMD_S_RandomTask_Finish, 111>>(msg, "CMD_S_RandomTask_Finish");
+      if (m == nullptr) return;
+      Post(EN_NOTIFY_RANDOM_TASK_FINISH, static_cast<unsigned int>(m->body.lCredit));
       return;
     }
     case 112: {
@@ -271,12 +279,6 @@ void CMsgNetInDDZ::OnClassic(const CNetMsg* msg) {
       const auto* m = As<Fixed<CMD_S_GrabLandlord, 109>>(msg, "CMD_S_GrabLandlord");
       if (m == nullptr) return;
       ApplyGrab(m->body.wGrabUser, m->body.wCurrentUser, m->body.bGrab, m->body.bLandScore);
-      return;
-    }
-    case 111: {
-      const auto* m = As<Fixed<CMD_S_RandomTask_Finish, 111>>(msg, "CMD_S_RandomTask_Finish");
-      if (m == nullptr) return;
-      Post(EN_NOTIFY_RANDOM_TASK_FINISH, static_cast<unsigned int>(m->body.lCredit));
       return;
     }
     case 113: {

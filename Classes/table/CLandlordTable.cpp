@@ -362,6 +362,7 @@ void CLandlordTable::ApplyPlay(uint16_t chair, const PlayCheck& play, int64_t no
   s.turnType = play.type;
   s.turnOwner = s.lastActor = chair;
   ++s.playsMade[chair];
+  sink_.OnPlayMade(chair, play.type, config_.wildcard ? play.read : play.held, play.count);
   if (play.doublesMultiple) s.multiple *= 2;
   const uint16_t next = Next(chair);
 

@@ -18,6 +18,12 @@ class ITableSink {
   virtual void SendToChair(uint16_t chair, uint16_t mainCmd, uint16_t subCmd,
                            const std::vector<uint8_t>& body) = 0;
 
+  // A play was accepted, before it goes out: its type (CardType, or LzCardType in the
+  // wildcard game) and its cards as read (the wildcard game's reading, else as held).
+  virtual void OnPlayMade(uint16_t chair, uint8_t type, const uint8_t* cards, uint8_t count) {
+    (void)chair, (void)type, (void)cards, (void)count;
+  }
+
   // A hand was settled; the settlement message has already gone to every chair.
   virtual void OnHandEnd(const HandResult& result) { (void)result; }
 

@@ -155,7 +155,10 @@ void CRoomTable::OnGameMessage(RoomUser& user, uint16_t sub, const uint8_t* body
   ArmGameTimer();
 }
 
-void CRoomTable::OnRestoreRequest(RoomUser& user) { game_.SendRestore(user.chair); }
+void CRoomTable::OnRestoreRequest(RoomUser& user) {
+  game_.SendRestore(user.chair);
+  if (game_.HandRunning()) randomTask_.OnRestore(user.account.userId);
+}
 
 void CRoomTable::OnConnectionChanged(RoomUser& user, bool connected) {
   room_.SetStatus(user, connected ? kStatusPlaying : kStatusOffline);
@@ -233,21 +236,26 @@ void CRoomTable::TryStart() {
     game_.SetRobot(c, user->Robot());
     room_.SetStatus(*user, kStatusPlaying);
   }
-  for (uint16_t c = 0; c < 3; ++c) {
-    FixedDeal fixed;
-    if (room_.TakeFixedDeal(chairs_[c], fixed)) {
-      game_.FixNextDeal(fixed.AtChair(c), fixed.robots);
-      break;
-    }
+  FixedDeal fixed;
+  bool dealFixed = false;
+  for (uint16_t c = 0; c < 3 && !dealFixed; ++c) {
+    dealFixed = room_.TakeFixedDeal(chairs_[c], fixed);
+    if (dealFixed) game_.FixNextDeal(fixed.AtChair(c), fixed.robots);
   }
   if (!game_.StartHand(room_.Now())) {
     engine::log("room %u table %u: the hand could not start", room_.Info().serverId, id_);
     return;
   }
   readyTimer_.cancel();
+  randomTask_.OnDeal(chairs_, game_.Config().wildcard,
+                     dealFixed && fixed.taskFixed ? &fixed.task : nullptr);
   room_.BroadcastTableStatus(*this);
   engine::log("room %u table %u: hand %u dealt", room_.Info().serverId, id_, game_.HandsDealt());
   ArmGameTimer();
+}
+
+void CRoomTable::OnPlayMade(uint16_t chair, uint8_t type, const uint8_t* cards, uint8_t count) {
+  randomTask_.OnPlay(chair, type, cards, count);
 }
 
 void CRoomTable::OnTableNote(const char* note) { engine::log("%s", note); }
@@ -330,6 +338,7 @@ void CRoomTable::Settle(const HandResult& result) {
     room_.BroadcastScore(user);
   }
   MoveTasks(result, hand, handId);
+  randomTask_.OnHandBooked(handId, hand);
   engine::log("room %u table %u: hand settled %lld %lld %lld", room_.Info().serverId, id_,
               static_cast<long long>(scores[0]), static_cast<long long>(scores[1]),
               static_cast<long long>(scores[2]));

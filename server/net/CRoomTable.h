@@ -16,6 +16,7 @@
 #include "table/CLandlordTable.h"
 #include "table/ITableSink.h"
 #include "server/net/RoomUser.h"
+#include "server/net/TableRandomTask.h"
 #include "server/store/StoreTypes.h"
 
 namespace ddzserver {
@@ -63,6 +64,7 @@ class CRoomTable : public ITableSink {
   // ITableSink
   void SendToChair(uint16_t chair, uint16_t mainCmd, uint16_t subCmd,
                    const std::vector<uint8_t>& body) override;
+  void OnPlayMade(uint16_t chair, uint8_t type, const uint8_t* cards, uint8_t count) override;
   void OnHandEnd(const HandResult& result) override;
   void OnTableNote(const char* note) override;
 
@@ -90,6 +92,7 @@ class CRoomTable : public ITableSink {
   // then run on a freed table: every handler checks this token first.
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint32_t chairs_[3] = {0, 0, 0};
+  TableRandomTask randomTask_{room_, id_};
   // When each chair's person was last asked to say "ready" (room time, ms).
   int64_t awaitingReadySince_[3] = {0, 0, 0};
 };

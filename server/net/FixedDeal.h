@@ -8,12 +8,15 @@
 
 #include "table/CDealer.h"
 #include "table/CRobotPlayer.h"
+#include "server/net/RandomTaskRules.h"
 
 namespace ddzserver {
 
 struct FixedDeal {
   DealtCards cards{};
   RobotStyle robots = RobotStyle::Normal;
+  bool taskFixed = false;  // the hand's random task is `task` instead of a drawn one
+  RandomTask task;
 
   // The deal with the user sitting at `chair`.
   DealtCards AtChair(uint16_t chair) const {

@@ -33,6 +33,8 @@ struct ServicesOptions {
   uint32_t seed = 1;  // the seed of the first table; each table derives its own from it
 
   int tablesPerRoom = 30;
+  // The chance (percent) that a hand comes with a random task.
+  int randomTaskPercent = 100;
 
   int64_t keepAliveMs = 5000;     // the server's keep-alive interval
   int64_t idleTimeoutMs = 30000;  // no whole packet received for this long closes the connection

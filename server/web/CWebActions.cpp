@@ -146,6 +146,8 @@ std::string CWebActions::fixDeal(const WebParams& params) {
     bad = "first must be 0, 1 or 2";
   else if (robots && *robots != "play" && *robots != "bombs")
     bad = "robots must be play or bombs";
+  else if (find(params, "task") && !parseSmall(find(params, "task"), 0, 99, request.task))
+    bad = "task must be a number 0..99";
   else if (!store_.findById(request.userId))
     bad = "no such user";
   if (bad) {

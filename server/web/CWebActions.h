@@ -93,6 +93,7 @@ class CWebActions {
     int wildcardRank = 0;
     int firstChair = 0;
     bool bombingRobots = false;
+    int task = -1;  // the deal's random task by its number in the server's list; -1: drawn
   };
   using FixDealHook = std::function<std::string(const DealRequest& request)>;
   void setFixDealHook(FixDealHook hook);

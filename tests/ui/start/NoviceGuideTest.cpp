@@ -14,6 +14,7 @@
 #include "database/CGamePlayer.h"
 #include "database/CLandlordGame.h"
 #include "e2e/ServerDatabase.h"
+#include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "game/LazaScene.h"
 #include "game/UIPoker.h"
@@ -77,6 +78,12 @@ class NoviceGuide : public StartSceneTest, public ::testing::WithParamInterface<
     UIPoker* hand = RunningLayer<GameScene>()->handView();
     return hand ? hand->getCardCount() : 0;
   }
+  // A label of the guide table, or a marker when there is none.
+  static std::string TableText(const std::string& name) {
+    GameScene* table = RunningLayer<GameScene>();
+    auto* label = table ? dynamic_cast<engine::ui::Text*>(table->widget(name)) : nullptr;
+    return label != nullptr && label->isShownInTree() ? label->getText() : "<not shown>";
+  }
   bool GuideFinishedOnServer() const {
     e2e::ServerDatabase db(server_.DatabasePath());
     return db.Number("SELECT COUNT(*) FROM guide_finished WHERE user_id = ?1",
@@ -115,6 +122,8 @@ TEST_P(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
 
   // 3: the robots refuse, the player is landlord: start without showing the cards.
   ASSERT_TRUE(WaitForStep(EN_NOTIFY_GUIDE_4199));
+  EXPECT_EQ(TableText("tips"), "本局打出顺子") << "the guide's own random task";
+  EXPECT_EQ(TableText("tips1"), "奖励50积分");
   EXPECT_TRUE(Shot("3_start"));
   driver_.tapAt(FrameCentre());
 
@@ -154,6 +163,7 @@ TEST_P(NoviceGuide, ANewPlayerIsWalkedThroughTheGuideHandAndNotSentThereAgain) {
   EXPECT_EQ(HandSize(), 0u);
 
   // 6: the hand is over; the server heard that the guide is finished.
+  EXPECT_EQ(TableText("num"), "+50") << "the guide hand's reward banner";
   EXPECT_TRUE(Shot("6_exit"));
   ASSERT_TRUE(RunUntil([this] { return GuideFinishedOnServer(); }));
   driver_.tapAt(FrameCentre());

@@ -26,6 +26,7 @@ struct FixedDeal {
   int wildcardRank = 5;
   int firstChair = 0;  // from the player's chair: 0 the player, 1 the next, 2 the one after
   bool bombingRobots = false;
+  int task = -1;  // the hand's random task by its number in the server's list; -1: drawn
 
   // The query of the test hook's action, or "" when the cards are not a deck.
   std::string Query(uint32_t userId) const {
@@ -54,7 +55,8 @@ struct FixedDeal {
     }
     return "testsetdeal?userID=" + std::to_string(userId) + "&hands=" + hex +
            "&wildcard=" + std::to_string(wildcardRank) + "&first=" + std::to_string(firstChair) +
-           (bombingRobots ? "&robots=bombs" : "");
+           (bombingRobots ? "&robots=bombs" : "") +
+           (task >= 0 ? "&task=" + std::to_string(task) : "");
   }
 };
 

@@ -5,6 +5,7 @@ indexed by view seat: 0 the local player (bottom), 1 the next player (right), 2 
 previous player (left). Widgets of the table extras (chat, recorder, gold box, ...) are
 present but hidden so the scene finds them.
 """
+from . import random_task
 from . import table_chat
 from . import table_recorder
 
@@ -231,8 +232,7 @@ def extras_hidden():
     """Widgets of the table extras; the classic scene keeps them hidden and inert."""
     return [
         *table_chat.chat_widgets(button),
-        panel("img_randomtaskbg", (400, 400), (200, 40), visible=False),
-        panel("panel_randomtask", (400, 300), visible=False),
+        *random_task.task_widgets(),
         # The announcement line: the text starts at the right edge and scrolls out left.
         panel("panel_hourse", (200, 404), (400, 30), visible=False, clip=True,
               backgroundColor=[20, 40, 24, 170], zOrder=9, children=[
