@@ -247,8 +247,11 @@ void CRoomTable::TryStart() {
     return;
   }
   readyTimer_.cancel();
-  randomTask_.OnDeal(chairs_, game_.Config().wildcard,
-                     dealFixed && fixed.taskFixed ? &fixed.task : nullptr);
+  // A match hand books no chips and so pays no random task: none is offered there.
+  if (room_.Match() == nullptr) {
+    randomTask_.OnDeal(chairs_, game_.Config().wildcard,
+                       dealFixed && fixed.taskFixed ? &fixed.task : nullptr);
+  }
   room_.BroadcastTableStatus(*this);
   engine::log("room %u table %u: hand %u dealt", room_.Info().serverId, id_, game_.HandsDealt());
   ArmGameTimer();

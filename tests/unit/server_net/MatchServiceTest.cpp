@@ -83,6 +83,7 @@ struct MatchView {
   std::vector<CMD_GP_MatchRankRet> ranks;  // 43/108
   uint32_t stageCount = 0;             // 43/118
   bool waited = false;                 // own status 16 between hands
+  int randomTasks = 0;                 // 17/110 offers
   std::optional<CMD_GR_MatchSendPrize> prize;
 };
 
@@ -96,6 +97,7 @@ void Watch(TestClient& client, uint32_t userId, MatchView& view, int timeoutMs,
       const auto s = p->As<CMD_GR_UserStatus>();
       if (s.dwUserID == userId && s.cbUserStatus == 16) view.waited = true;
     }
+    if (p->main == 17 && p->sub == 110) ++view.randomTasks;
     if (p->main != 43) continue;
     if (p->sub == 100) view.statuses.push_back(p->As<CMD_GP_MatchStatus>().cbMatchStatus);
     if (p->sub == 108) view.ranks.push_back(p->As<CMD_GP_MatchRankRet>());
@@ -160,6 +162,7 @@ TEST(MatchService, AQuickMatchRunsWithOnePersonAndRobotsToItsPrizePaidOnce) {
   ASSERT_FALSE(view.ranks.empty());
   EXPECT_EQ(view.ranks.front().wPlayers, 6) << "robots filled the field";
   EXPECT_TRUE(view.waited) << "the person waits in status 16 between hands";
+  EXPECT_EQ(view.randomTasks, 0) << "a match hand pays no chips, so it offers no random task";
   EXPECT_EQ(view.stages.front(), 0);
 
   const uint16_t rank = view.prize->wRank;
