@@ -56,6 +56,9 @@ struct Options {
   int maxPacketsPerSecond = 200;
   int maxSendQueueKb = 4096;
   ddzserver::MatchClock matches;
+  int reliefThreshold = 1000;  // gold below this may claim the relief
+  int reliefPerDay = 3;
+  int reliefGold = 3000;
 };
 
 // Descriptors kept back from the connection cap for the store, the web API and the rest.
@@ -75,6 +78,7 @@ const char kUsage[] =
     "                  [--matches 0|1] [--match-players N] [--match-fill-ms N]\n"
     "                  [--match-start-ms N] [--match-every-ms N] [--match-come-ms N]\n"
     "                  [--match-hands N]\n"
+    "                  [--relief-threshold N] [--relief-per-day N] [--relief-gold N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --room-kinds: the kinds of rooms listed (default both); a new player's guide\n"
     "                hand is played at the wildcard table when only wildcard rooms are\n"
@@ -112,7 +116,10 @@ const char kUsage[] =
     "                match begins this long after the server's start (default 600000) and\n"
     "                again every --match-every-ms (default 3600000); --match-come-ms: the\n"
     "                players signed up are called this long before (default 30000);\n"
-    "                --match-hands: hands per stage (default 2)\n";
+    "                --match-hands: hands per stage (default 2)\n"
+    "  --relief-threshold: gold below which a player may claim the relief (default 1000);\n"
+    "                --relief-per-day: reliefs per player and day (default 3);\n"
+    "                --relief-gold: the gold one relief pays (default 3000)\n";
 
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
   if (text.empty()) return false;
@@ -203,6 +210,9 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--match-come-ms")
       ok = parseMs(value, 0, 86400000, o.matches.comeAheadMs);
     else if (name == "--match-hands") ok = parseInt(value, 1, 100, o.matches.handsPerStage);
+    else if (name == "--relief-threshold") ok = parseInt(value, 0, 1000000000, o.reliefThreshold);
+    else if (name == "--relief-per-day") ok = parseInt(value, 0, 1000, o.reliefPerDay);
+    else if (name == "--relief-gold") ok = parseInt(value, 1, 1000000000, o.reliefGold);
     else {
       std::fprintf(stderr, "ddz-server: unknown option %s\n", name.c_str());
       return false;
@@ -331,6 +341,9 @@ int main(int argc, char** argv) {
   netOptions.maxPacketsPerSecond = o.maxPacketsPerSecond;
   netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
   netOptions.matches = o.matches;
+  netOptions.relief.threshold = o.reliefThreshold;
+  netOptions.relief.perDay = o.reliefPerDay;
+  netOptions.relief.gold = o.reliefGold;
   asio::io_context io;
   ddzserver::DdzServices services(io, store, netOptions, o.rooms);
   if (!services.Start()) {

@@ -8,6 +8,7 @@
 #include "dialogs/CenteredLayout.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/ReliefOffer.h"
 #include "dialogs/TextNotice.h"
 
 using engine::ui::TouchEventType;
@@ -78,7 +79,22 @@ bool CNotificationLayer::initText() {
   group_ = notice.group;
   root_ = notice.root;
   panel_ = notice.panel;
+  if (kind_ == kKindRelief) bindReliefClaim();
   return true;
+}
+
+// Taking the relief: OK claims it (the answer comes as EN_NOTIFY_MISSION_REWARD to whoever
+// opened the notice); the cross only closes.
+void CNotificationLayer::bindReliefClaim() {
+  auto ok = engine::ui::findWidgetAs<engine::ui::Button>(panel_.get(), "btn_ok");
+  if (!ok) return;
+  ok->addTouchEventListener([this](Widget*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    PlaySEffect("EFFECTFILE_BTNCLICK");
+    engine::log("CNotificationLayer: the relief is claimed");
+    relief_offer::Claim();
+    close();
+  });
 }
 
 void CNotificationLayer::close() {

@@ -4,8 +4,8 @@
 // EN_NOTIFY_UPGRADE_CHOSEN with the button's tag as the notification's value and leaves
 // the dialog to its opener. The other kinds are text notices (TextNotice.h) that close
 // themselves: 0 prizes waiting to be claimed, 5 help, 6 about, 11 a purchase offer, 13
-// the relief offer. Their text is a language key or a text; an empty one shows the
-// kind's own text. Unknown kinds are refused (logged).
+// the relief offer (its OK button claims the relief, 14/13). Their text is a language key
+// or a text; an empty one shows the kind's own text. Unknown kinds are refused (logged).
 //
 // It shades the scene, sees every touch without swallowing (priority -1) and lets its
 // layout's full-screen root take the touches that begin outside its buttons, so nothing
@@ -47,6 +47,7 @@ class CNotificationLayer : public ModalLayer {
   bool init(int kind, const std::string& text);
   bool initUpgrade();
   bool initText();
+  void bindReliefClaim();
   void close();
   void onUpgradeButton(engine::ui::Widget* sender, engine::ui::TouchEventType type);
 

@@ -91,6 +91,13 @@ void GameScene::listen(bool on) {
       CMessageCenter::getInstance()->RemoveListenner(id, this);
     }
   }
+  for (EN_NOTIFY_ID id : TableRelief::kHandled) {
+    if (on) {
+      CMessageCenter::getInstance()->AddListenner(id, this);
+    } else {
+      CMessageCenter::getInstance()->RemoveListenner(id, this);
+    }
+  }
 }
 
 void GameScene::after(const std::string& name, float seconds, std::function<void()> action) {
@@ -186,6 +193,12 @@ void GameScene::wireExtras() {
   if (!matchRoom_ && !guideMode_) {
     complaint_ = AppendComplainLayer(this);
   }
+  TableRelief::Hooks reliefHooks;
+  reliefHooks.after = [this](const std::string& name, float seconds, std::function<void()> action) {
+    after(name, seconds, std::move(action));
+  };
+  reliefHooks.offerReady = [this] { readyOffer(); };
+  relief_ = std::make_unique<TableRelief>(*this, matchRoom_, guideMode_, std::move(reliefHooks));
 }
 
 void GameScene::onMatchNotice(EN_NOTIFY_ID id) {
@@ -242,6 +255,7 @@ void GameScene::onEnterTransitionDidFinish() {
     startGuideSteps();
   } else {
     CGamePlayer::getInstance()->ConnectToRoom(true);
+    relief_->checkWealth();
   }
 }
 
@@ -318,6 +332,8 @@ void GameScene::onGameEnd() {
   stage_->drawMultiple();
   stage_->drawAvatars();
   scheduleOnce("delayedEnd", [this](float) { delayedEnd(); }, 6.0f);
+  // The hand's gold has come by now: a player left short of it is offered the relief.
+  scheduleOnce("reliefCheck", [this](float) { relief_->checkWealth(); }, 1.0f);
   TableResultView(*stage_, guideMode_).clearRevealedHands();
   stage_->effects().showScoresWithoutAnimation();
   if (guideSteps_ && TableGuide::IsRunning()) {
@@ -461,7 +477,7 @@ void GameScene::readyOffer() {
   unschedule("autoLeave");
   if (matchRoom_) {
     scheduleOnce("autoReady", [this](float) { onReady(); }, 3.0f);
-  } else if (waitingRelief_) {
+  } else if (relief_ && relief_->waiting()) {
     controller_->showTimer(-1, false);
   } else if (!guideMode_) {
     controller_->showTimer(TableRules::kReadySeconds, true);
@@ -687,6 +703,10 @@ void GameScene::Notify(CNotification* n) {
       scheduleOnce("effectsBack", [this](float) {
         if (!inBackground_) g_EffectState = effectsBeforeBackground_;
       }, 3.0f);
+      return;
+    case EN_NOTIFY_MISSION_LIST:
+    case EN_NOTIFY_MISSION_REWARD:
+      if (relief_) relief_->onNotify(*n);
       return;
     case EN_NOTIFY_CELL_SCORE:
       stage_->setText("lab_matchscore", std::to_string(n->size));

@@ -33,6 +33,7 @@
 #include "game/extras/ComplainLayer.h"
 #include "game/extras/PlayerDetails.h"
 #include "game/extras/TableChat.h"
+#include "game/extras/TableRelief.h"
 #include "dialogs/CLobbyBroadcast.h"
 
 class DDZ_Server;
@@ -165,6 +166,7 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   std::unique_ptr<RandomTaskBanner> randomTask_;
   std::shared_ptr<ComplainLayer> complaint_;  // none in match rooms and in the guide
   std::unique_ptr<TableCardRecorder> recorder_;
+  std::unique_ptr<TableRelief> relief_;
   CLobbyBroadcast announcement_;  // "panel_hourse" / "labhourse"
 
   bool guideMode_ = false;
@@ -174,7 +176,6 @@ class GameScene : public engine::Layer, public CNotifyMonitor, public IHandTimer
   // A ready offer that came while the result was still on the table; it is made once the
   // table is cleared, so the ready countdown never runs while the player reads the result.
   bool readyAfterResult_ = false;
-  bool waitingRelief_ = false;
   bool matchRoom_ = false;
   bool endShown_ = true;
   bool inBackground_ = false;

@@ -166,6 +166,7 @@ void TableStage::addWheelButton() {
                       engine::ui::ImageSourceKind::File);
   wheel->setPressedActionEnabled(true);
   wheel->setPosition(kWheelButtonX, kWheelButtonY);
+  wheel->setScale(kWheelButtonScale);
   wheel->addTouchEventListener([this](Widget*, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended) return;
     PlaySEffect("EFFECTFILE_BTNCLICK");

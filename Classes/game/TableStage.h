@@ -55,11 +55,13 @@ class TableStage : public IHandStage {
   void build();
   void wireWidgets(const Actions& actions);
   void addWheelButton();
-  // In the top bar between the clock and the bottom cards: the right side holds the exit,
-  // the seat, the recorder, the chat and the trustee buttons, and a long hand reaches
-  // under the lower ones.
-  static constexpr float kWheelButtonX = 272.0f;
-  static constexpr float kWheelButtonY = 452.0f;
+  // In the top bar between the clock and the bottom cards, at three quarters of its size
+  // so that it fits beside the wildcard table's card and clock: the right side holds the
+  // exit, the seat, the recorder, the chat and the trustee buttons, and a long hand
+  // reaches under the lower ones.
+  static constexpr float kWheelButtonX = 303.0f;
+  static constexpr float kWheelButtonY = 458.0f;
+  static constexpr float kWheelButtonScale = 0.75f;
   void loadAnimations();
   void readFrom(const HandController* hand) { heads_.readFrom(hand); }
   void setReadingChoice(ReadingChoice choice) { reading_ = std::move(choice); }

@@ -16,16 +16,12 @@
 #include "dialogs/DialogTags.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/PhoneAnswerText.h"
 #include "web/CHTTPRequest.h"
 #include "web/PercentEncoding.h"
 #include "web/WebAction.h"
 
-using engine::ui::TextFieldEvent;
-using engine::ui::TouchEventType;
-using engine::ui::Widget;
 
 namespace {
 const EN_NOTIFY_ID kAnswers[] = {EN_NOTIFY_WEB_MOBILE_PIN, EN_NOTIFY_WEB_MOBILE_BIND};
@@ -62,28 +58,10 @@ bool CBindPhoneLayer::init() {
     engine::log("CBindPhoneLayer: %s has no \"Panel_BindPhone\"", kLayoutFile);
     return false;
   }
-  auto bind = [this](const char* name, void (CBindPhoneLayer::*handler)(Widget*, TouchEventType)) {
-    auto button = engine::ui::findWidgetAs<engine::ui::Button>(root_.get(), name);
-    if (!button) {
-      engine::log("CBindPhoneLayer: %s has no button \"%s\"", kLayoutFile, name);
-      return;
-    }
-    button->addTouchEventListener(
-        [this, handler](Widget* sender, TouchEventType type) { (this->*handler)(sender, type); });
-  };
-  bind("btnback", &CBindPhoneLayer::BtnCloseClick);
-  phone_ = engine::ui::findWidgetAs<engine::ui::TextField>(panel.get(), "txtfield_phone");
-  password_ = engine::ui::findWidgetAs<engine::ui::TextField>(panel.get(), "txtfield_password");
-  code_ = engine::ui::findWidgetAs<engine::ui::TextField>(panel.get(), "txtfield_pincode");
-  if (phone_) {
-    phone_->addEventListener(
-        [this](engine::ui::TextField* sender, TextFieldEvent event) { TxtFieldEvent(sender, event); });
-  }
-  if (!phone_ || !password_ || !code_)
-    engine::log("CBindPhoneLayer: %s lacks a text field", kLayoutFile);
-  pin_.attach(this, panel.get(), false);  // dim and untouchable, but visible
-  bind("btngetpin", &CBindPhoneLayer::BtnGetPinClick);
-  bind("btnbind", &CBindPhoneLayer::BtnBindPhoneClick);
+  form_.bindClose(root_.get(), shared_from_this(), RemoveBindPhoneLayer);
+  form_.attach(this, panel.get(), false);  // the code button: dim and untouchable, but visible
+  form_.bindButton(root_.get(), "btngetpin", [this] { form_.requestCode(kBindCodeKind); });
+  form_.bindButton(root_.get(), "btnbind", [this] { BindPhone(); });
   setKeypadEnabled(true);
   return true;
 }
@@ -95,54 +73,28 @@ void CBindPhoneLayer::onEnter() {
 }
 
 void CBindPhoneLayer::onExit() {
-  if (engine::ui::TextField* field = engine::ui::TextField::focused()) {
-    if (field == phone_.get() || field == password_.get() || field == code_.get())
-      field->didNotSelectSelf();
-  }
+  form_.releaseFocus();
   ModalLayer::onExit();
 }
 
-std::string CBindPhoneLayer::textOf(const std::shared_ptr<engine::ui::TextField>& field) const {
-  return field ? field->getText() : std::string();
-}
-
-void CBindPhoneLayer::TxtFieldEvent(engine::ui::TextField* sender, TextFieldEvent event) {
-  if (event != TextFieldEvent::InsertText && event != TextFieldEvent::DeleteBackward) return;
-  pin_.phoneChanged(sender ? sender->getText() : std::string());
-}
-
-void CBindPhoneLayer::BtnCloseClick(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  auto self = shared_from_this();  // removal drops the parent's reference
-  RemoveBindPhoneLayer(getParent());
-}
-
-void CBindPhoneLayer::BtnGetPinClick(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  const std::string params = FormatWebParameters(web_action::kRequestMobilePin.format,
-                                                 PercentEncode(textOf(phone_)).c_str(), kBindCodeKind);
-  CHTTPRequest::getInstance()->SendAction(web_action::kRequestMobilePin, params);
-}
-
 std::string CBindPhoneLayer::firstFault() const {
-  const std::string phone = textOf(phone_);
+  const std::string phone = form_.phone();
   if (phone.size() != PinCodeButton::kPhoneBytes || !AllDigits(phone)) return "REL_PhoneNumberError";
   // An empty or foreign password would tie the account to a digest the login dialog
   // cannot produce, and the player could no longer log in with the number.
-  if (!IsPhonePassword(textOf(password_))) return "REL_PasswordCheck";
-  if (!AllDigits(textOf(code_))) return "REL_SMSVerifyFailed";
+  if (!IsPhonePassword(form_.password())) return "REL_PasswordCheck";
+  if (!AllDigits(form_.code())) return "REL_SMSVerifyFailed";
   return "";
 }
 
-void CBindPhoneLayer::BtnBindPhoneClick(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
+void CBindPhoneLayer::BindPhone() {
   const std::string fault = firstFault();
   if (!fault.empty()) {
     MessageBox(Text(fault));
     return;
   }
-  submittedPhone_ = textOf(phone_);
-  submittedDigest_ = getMD5(textOf(password_));
+  submittedPhone_ = form_.phone();
+  submittedDigest_ = getMD5(form_.password());
   const std::string device = getGetDeviceID();
   CHTTPRequest* web = CHTTPRequest::getInstance();
   web->SendAction(
@@ -151,7 +103,7 @@ void CBindPhoneLayer::BtnBindPhoneClick(Widget*, TouchEventType type) {
                           static_cast<int>(CGamePlayer::getInstance()->CurrentUserID()),
                           PercentEncode(web->GetSessionValue()).c_str(),
                           PercentEncode(submittedPhone_).c_str(), submittedDigest_.c_str(),
-                          PercentEncode(textOf(code_)).c_str(),
+                          PercentEncode(form_.code()).c_str(),
                           device.empty() ? "-" : getMD5(device).c_str()));
 }
 
@@ -169,7 +121,7 @@ void CBindPhoneLayer::Notify(CNotification* notification) {
 
 void CBindPhoneLayer::MobilePinCallback(int errorCode) {
   if (errorCode == 0) {
-    pin_.startCountdown();
+    form_.pin().startCountdown();
     return;
   }
   MessageBox(Text(PhoneAnswerKey(PhoneAnswer::BindDialogCode, errorCode)));

@@ -20,10 +20,9 @@
 
 #include "base/CNotification.h"
 #include "dialogs/ModalLayer.h"
-#include "engine/ui/TextField.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "lobby/PinCodeButton.h"
+#include "lobby/PhoneForm.h"
 
 class CBindPhoneLayer : public ModalLayer, public CNotifyMonitor {
  public:
@@ -39,29 +38,23 @@ class CBindPhoneLayer : public ModalLayer, public CNotifyMonitor {
   void onEnter() override;
   void onExit() override;
 
-  void BtnCloseClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
-  void BtnGetPinClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
-  void BtnBindPhoneClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
-  void TxtFieldEvent(engine::ui::TextField* sender, engine::ui::TextFieldEvent event);
-  void onTimer(float dt) { pin_.onTimer(dt); }
+  void onTimer(float dt) { form_.pin().onTimer(dt); }
   // EN_NOTIFY_WEB_MOBILE_PIN and EN_NOTIFY_WEB_MOBILE_BIND.
   void Notify(CNotification* notification) override;
 
-  const PinCodeButton& pinButton() const { return pin_; }
+  const PinCodeButton& pinButton() const { return form_.pin(); }
 
  private:
   void MobilePinCallback(int errorCode);
   void BindMobileCallback(int errorCode);
+  // "btnbind": the checked form goes to the web service.
+  void BindPhone();
   // The language key of the first field that cannot be sent, or "".
   std::string firstFault() const;
-  std::string textOf(const std::shared_ptr<engine::ui::TextField>& field) const;
 
   std::shared_ptr<engine::ui::TouchGroup> group_;
   std::shared_ptr<engine::ui::Widget> root_;
-  std::shared_ptr<engine::ui::TextField> phone_;
-  std::shared_ptr<engine::ui::TextField> password_;
-  std::shared_ptr<engine::ui::TextField> code_;
-  PinCodeButton pin_;
+  PhoneForm form_{"CBindPhoneLayer", kLayoutFile};
   // The number and password digest last submitted (what a success stores).
   std::string submittedPhone_;
   std::string submittedDigest_;

@@ -43,6 +43,7 @@
 #include "dialogs/CenteredLayout.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/ReliefOffer.h"
 #include "dialogs/LoadingLayer.h"
 #include "lobby/LobbySceneSupport.h"
 #include "lobby/RoomLoginAnswer.h"
@@ -313,7 +314,7 @@ void CLobbyScene::onEnterTransitionDidFinish() {
   if (auto exchange = widget("btn_exchanges")) exchange->setTouchEnabled(false);
 
   scheduleOnce(
-      "taskData", [](float) { CTaskData::getInstance()->sendRequestTaskDataMsg(); }, 0.8f);
+      "taskData", [](float) { relief_offer::RequestTasks(); }, 0.8f);
   CPropsData::getInstance()->requestProps();
   schedule(
       "exchangeTouch",

@@ -153,28 +153,15 @@ void CLobbyScene::OnUserChat(Widget*, TouchEventType type) {
   auto input = find<engine::ui::TextField>("chatInput");
   if (!input) return;
   std::string text = input->getText();
-  switch (horn::PrepareText(text)) {
-    case horn::Check::TooShort:
-      MessageBox(Text("GAS_UserChatTooShort"));
-      return;
-    case horn::Check::TooLong:
-      MessageBox(Text("GAS_UserChatTooLong"));
-      input->setText("");
-      return;
-    case horn::Check::Ok:
-      break;
+  if (const auto refusal = horn::Judge(text)) {
+    MessageBox(Text(refusal->textKey));
+    if (refusal->clearInput) input->setText("");
+    return;
   }
-  if (!CPropsData::getInstance()->OnUserCanUsesHorn()) {
+  if (!horn::SendOwnHorn(text)) {
     MessageBox(Text("GAS_UserChat"));  // no horn to use
     return;
   }
-  CGamePlayer* player = CGamePlayer::getInstance();
-  std::string nickname(player->m_szNickName,
-                       strnlen(player->m_szNickName, sizeof player->m_szNickName));
-  GBKToUTF8(nickname);
-  auto* message = new net_send::CGfUserProp();
-  horn::FillBody(nickname, text, message->body);
-  message->SendSelfToNetwork();
   input->setText("");
   showHornSender(false);
 }

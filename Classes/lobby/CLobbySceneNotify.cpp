@@ -19,6 +19,7 @@
 #include "dialogs/DialogAttach.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/ReliefOffer.h"
 #include "lobby/LobbySceneSupport.h"
 #include "protocol/CPureNetOutMessage.h"
 #include "web/CHTTPRequest.h"
@@ -46,6 +47,8 @@ void CLobbyScene::Notify(CNotification* notification) {
       if (n.size == 20 || n.size == 4) bankruptcyCheck();
       return;
     case EN_NOTIFY_MISSION_REWARD:
+      // A task reward's answer is the task screen's; only the relief's is answered here.
+      if (!relief_offer::TakeClaimAnswer()) return;
       if (n.size != 0) {
         (new net_send::CPureNetOutMessage<21, 1>())->SendSelfToNetwork();
         CGamePlayer::getInstance()->requestUpdateUserWealthInfo();
@@ -236,8 +239,7 @@ void CLobbyScene::onCreditInfo(const CNotification& n) {
 }
 
 void CLobbyScene::bankruptcyCheck() {
-  CGamePlayer* player = CGamePlayer::getInstance();
-  if (static_cast<int64_t>(player->m_lGold) + player->m_lBankGold >= 1000) return;
+  if (!relief_offer::IsPoor()) return;
   if (getChildByTag(kTagTaskScene) || getChildByTag(dialog::kTagPackageLayer)) return;
   if (CAppStatus::App()->GetRejoinServer() != 0) return;
   // One relief notice at a time: a second check while one is up adds nothing.
@@ -245,18 +247,7 @@ void CLobbyScene::bankruptcyCheck() {
       getChildByTag(dialog::kTagNotificationLayer)) {
     return;
   }
-  // Without a task list (the server offers no tasks) there is no offer to make.
-  if (CTaskData::getInstance()->GetTaskListB().size() <= 1) return;
-  bool offer = false, relief = false;
-  for (const tagTaskData& task : CTaskData::getInstance()->GetTaskListB()) {
-    if (task.dwTaskID == 5099 && task.cbState == 3) offer = true;
-    if (task.dwTaskID == 9000 && task.cbState == 3) relief = true;
-  }
-  if (offer) {
-    AppendNotificationLayer(this, CNotificationLayer::kKindOffer, "prompt_buy_newbit");
-  } else {
-    AppendNotificationLayer(this, CNotificationLayer::kKindRelief, relief ? "prompt_jiujijin" : "");
-  }
+  relief_offer::Open(this);
 }
 
 void CLobbyScene::showEmptyRanking() {

@@ -12,16 +12,12 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/SceneNode.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
 #include "lobby/PhoneAnswerText.h"
 #include "web/CHTTPRequest.h"
 #include "web/PercentEncoding.h"
 #include "web/WebAction.h"
 
-using engine::ui::TextFieldEvent;
-using engine::ui::TouchEventType;
-using engine::ui::Widget;
 
 namespace {
 const EN_NOTIFY_ID kAnswers[] = {EN_NOTIFY_WEB_MOBILE_PIN, EN_NOTIFY_WEB_MOBILE_REGISTER,
@@ -61,17 +57,7 @@ void CRegisterLayer::onEnter() {
 void CRegisterLayer::onEnterTransitionDidFinish() {
   ModalLayer::onEnterTransitionDidFinish();
   if (panel_) return;  // bound once; a dialog keeps its mode while it is open
-  auto bind = [this](const engine::Node* scope, const char* name,
-                     void (CRegisterLayer::*handler)(Widget*, TouchEventType)) {
-    auto button = engine::ui::findWidgetAs<engine::ui::Button>(scope, name);
-    if (!button) {
-      engine::log("CRegisterLayer: %s has no button \"%s\"", kLayoutFile, name);
-      return;
-    }
-    button->addTouchEventListener(
-        [this, handler](Widget* sender, TouchEventType type) { (this->*handler)(sender, type); });
-  };
-  bind(root_.get(), "btnback", &CRegisterLayer::BtnCloseClick);
+  form_.bindClose(root_.get(), shared_from_this(), RemoveRegisterLayer);
   auto registerPanel = engine::ui::findWidget(root_.get(), "Panel_Register");
   auto recoverPanel = engine::ui::findWidget(root_.get(), "Panel_RegainPwd");
   panel_ = mode_ == kModeRecover ? recoverPanel : registerPanel;
@@ -82,62 +68,27 @@ void CRegisterLayer::onEnterTransitionDidFinish() {
   SetWidgetVisibleStatus(registerPanel.get(), mode_ != kModeRecover, mode_ != kModeRecover);
   SetWidgetVisibleStatus(recoverPanel.get(), mode_ == kModeRecover, mode_ == kModeRecover);
 
-  pin_.attach(this, panel_.get(), true);
-  bind(panel_.get(), "btngetpin", &CRegisterLayer::BtnGetPinClick);
-  phone_ = engine::ui::findWidgetAs<engine::ui::TextField>(panel_.get(), "txtfield_phone");
-  password_ = engine::ui::findWidgetAs<engine::ui::TextField>(panel_.get(), "txtfield_password");
-  code_ = engine::ui::findWidgetAs<engine::ui::TextField>(panel_.get(), "txtfield_pincode");
-  if (phone_) {
-    phone_->addEventListener(
-        [this](engine::ui::TextField* sender, TextFieldEvent event) { TxtFieldEvent(sender, event); });
-  }
-  if (!phone_ || !password_ || !code_)
-    engine::log("CRegisterLayer: %s lacks a text field of mode %d", kLayoutFile, mode_);
-  bind(panel_.get(), "btnopera", &CRegisterLayer::BtnOperaClick);
+  form_.attach(this, panel_.get(), true);
+  form_.bindButton(panel_.get(), "btngetpin",
+                   [this] { form_.requestCode(mode_ == kModeRecover ? 1 : 0); });
+  form_.bindButton(panel_.get(), "btnopera", [this] { Submit(); });
 }
 
 void CRegisterLayer::onExit() {
-  if (engine::ui::TextField* field = engine::ui::TextField::focused()) {
-    if (field == phone_.get() || field == password_.get() || field == code_.get())
-      field->didNotSelectSelf();
-  }
+  form_.releaseFocus();
   ModalLayer::onExit();
 }
 
-std::string CRegisterLayer::textOf(const std::shared_ptr<engine::ui::TextField>& field) const {
-  return field ? field->getText() : std::string();
-}
-
-void CRegisterLayer::TxtFieldEvent(engine::ui::TextField* sender, TextFieldEvent event) {
-  if (event != TextFieldEvent::InsertText && event != TextFieldEvent::DeleteBackward) return;
-  pin_.phoneChanged(sender ? sender->getText() : std::string());
-}
-
-void CRegisterLayer::BtnCloseClick(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  auto self = shared_from_this();  // removal drops the parent's reference
-  RemoveRegisterLayer(getParent());
-}
-
-void CRegisterLayer::BtnGetPinClick(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  const int kind = mode_ == kModeRecover ? 1 : 0;
-  const std::string params = FormatWebParameters(web_action::kRequestMobilePin.format,
-                                                 PercentEncode(textOf(phone_)).c_str(), kind);
-  CHTTPRequest::getInstance()->SendAction(web_action::kRequestMobilePin, params);
-}
-
-void CRegisterLayer::BtnOperaClick(Widget*, TouchEventType type) {
-  if (type != TouchEventType::Ended) return;
-  const std::string password = textOf(password_);
+void CRegisterLayer::Submit() {
+  const std::string password = form_.password();
   if (!IsPhonePassword(password)) {
     MessageBox(CGlobal::getInstance()->GetText("REL_PasswordCheck"));
     return;
   }
-  submittedPhone_ = textOf(phone_);
+  submittedPhone_ = form_.phone();
   submittedDigest_ = getMD5(password);
   const std::string phone = PercentEncode(submittedPhone_);
-  const std::string code = PercentEncode(textOf(code_));
+  const std::string code = PercentEncode(form_.code());
   if (mode_ == kModeRecover) {
     CHTTPRequest::getInstance()->SendAction(
         web_action::kFindPasswordByMobile,
@@ -171,7 +122,7 @@ void CRegisterLayer::Notify(CNotification* notification) {
 
 void CRegisterLayer::MobilePinCallback(int errorCode) {
   if (errorCode == 0) {
-    pin_.startCountdown();
+    form_.pin().startCountdown();
     return;
   }
   MessageBox(CGlobal::getInstance()->GetText(PhoneAnswerKey(PhoneAnswer::RegisterDialogCode, errorCode)));

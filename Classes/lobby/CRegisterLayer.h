@@ -19,10 +19,9 @@
 #include "base/CNotification.h"
 #include "dialogs/ModalLayer.h"
 #include "engine/gfx/Node.h"
-#include "engine/ui/TextField.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "lobby/PinCodeButton.h"
+#include "lobby/PhoneForm.h"
 
 class CRegisterLayer : public ModalLayer, public CNotifyMonitor {
  public:
@@ -42,30 +41,24 @@ class CRegisterLayer : public ModalLayer, public CNotifyMonitor {
   void onExit() override;
   void keyBackClicked() override {}
 
-  void BtnCloseClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
-  void BtnGetPinClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
-  void BtnOperaClick(engine::ui::Widget* sender, engine::ui::TouchEventType type);
-  void TxtFieldEvent(engine::ui::TextField* sender, engine::ui::TextFieldEvent event);
-  void onTimer(float dt) { pin_.onTimer(dt); }
+  void onTimer(float dt) { form_.pin().onTimer(dt); }
   // EN_NOTIFY_WEB_MOBILE_PIN, EN_NOTIFY_WEB_MOBILE_REGISTER, EN_NOTIFY_WEB_FIND_PASSWORD.
   void Notify(CNotification* notification) override;
 
-  const PinCodeButton& pinButton() const { return pin_; }
+  const PinCodeButton& pinButton() const { return form_.pin(); }
   engine::ui::Widget* getRoot() const { return root_.get(); }
 
  private:
   void MobilePinCallback(int errorCode);
   void RegisterCallBack(int errorCode);
   void RegainPwdCallback(int errorCode);
-  std::string textOf(const std::shared_ptr<engine::ui::TextField>& field) const;
+  // "btnopera": registers the number or sets its new password, by the mode.
+  void Submit();
 
   std::shared_ptr<engine::ui::TouchGroup> group_;
   std::shared_ptr<engine::ui::Widget> root_;
   std::shared_ptr<engine::ui::Widget> panel_;
-  std::shared_ptr<engine::ui::TextField> phone_;
-  std::shared_ptr<engine::ui::TextField> password_;
-  std::shared_ptr<engine::ui::TextField> code_;
-  PinCodeButton pin_;
+  PhoneForm form_{"CRegisterLayer", kLayoutFile};
   int mode_ = kModeRegister;
   // The digest of the password last submitted (what a success stores).
   std::string submittedDigest_;

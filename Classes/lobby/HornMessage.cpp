@@ -4,6 +4,9 @@
 
 #include "base/CGlobal.h"
 #include "base/Utils.h"
+#include "database/CGamePlayer.h"
+#include "database/CPropsData.h"
+#include "protocol/SendMessages.h"
 
 namespace horn {
 namespace {
@@ -28,6 +31,30 @@ Check PrepareText(std::string& text) {
   if (text.empty()) return Check::TooShort;
   if (text.size() > kMaxTextBytes) return Check::TooLong;
   return Check::Ok;
+}
+
+std::optional<Refusal> Judge(std::string& text) {
+  switch (PrepareText(text)) {
+    case Check::TooShort:
+      return Refusal{"GAS_UserChatTooShort", false};
+    case Check::TooLong:
+      return Refusal{"GAS_UserChatTooLong", true};
+    case Check::Ok:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool SendOwnHorn(const std::string& textUtf8) {
+  if (!CPropsData::getInstance()->OnUserCanUsesHorn()) return false;
+  CGamePlayer* player = CGamePlayer::getInstance();
+  std::string nickname(player->m_szNickName,
+                       strnlen(player->m_szNickName, sizeof player->m_szNickName));
+  GBKToUTF8(nickname);
+  auto* message = new net_send::CGfUserProp();
+  FillBody(nickname, textUtf8, message->body);
+  message->SendSelfToNetwork();
+  return true;
 }
 
 void FillBody(const std::string& nicknameUtf8, const std::string& textUtf8, CMD_GF_UserProp& body) {

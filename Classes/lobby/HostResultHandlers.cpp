@@ -4,6 +4,7 @@
 #include "base/CMessageCenter.h"
 #include "database/CGamePlayer.h"
 #include "database/CTaskData.h"
+#include "lobby/PayFinishedAnswer.h"
 #include "web/CHTTPRequest.h"
 #include "web/PercentEncoding.h"
 #include "web/WebAction.h"
@@ -40,4 +41,5 @@ void InstallHostResultHandlers() {
   });
   callbacks->SetHandler(CHostCallbacks::Handler::ShareSucceeded, OnShareSucceeded);
   callbacks->SetHandler(CHostCallbacks::Handler::PayFinished, OnPayFinished);
+  ListenForPayFinishedAnswers();
 }

@@ -6,5 +6,6 @@
 // Threads: main thread only.
 #pragma once
 
-// Installs a handler for every result CHostCallbacks hands on.
+// Installs a handler for every result CHostCallbacks hands on, and the listener of the
+// web service's answer to a payment report (PayFinishedAnswer.h).
 void InstallHostResultHandlers();

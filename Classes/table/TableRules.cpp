@@ -1,8 +1,6 @@
 #include "table/TableRules.h"
 
-#include <cstdio>
-
-#include "logic/CardDefines.h"
+#include "table/CardTypeCues.h"
 
 namespace TableRules {
 
@@ -22,90 +20,23 @@ bool IsBeatPlay(const std::vector<PlayRecord>& history, bool (*isMissile)(const 
   return last.count > 0 || before.count > 0;
 }
 
-CardTypeReaction ClassicReaction(uint8_t cardType) {
+CardTypeReaction ReactionOf(const card_type_cues::Cue* cue) {
   CardTypeReaction r;
-  switch (cardType) {
-    case CT_SingleLine:
-      r.animation = 2;
-      r.sound = "EFFECTFILE_LINK";
-      break;
-    case CT_DoubleLine:
-      r.animation = 4;
-      r.sound = "EFFECTFILE_LINK";
-      r.banner = 5;
-      break;
-    case CT_ThreeLine:
-    case CT_ThreeLineWithSingles:
-    case CT_ThreeLineWithPairs:
-      r.animation = 3;
-      r.sound = "EFFECTFILE_PLANE";
-      r.banner = 9;
-      break;
-    case CT_Bomb:
-      r.animation = 1;
-      r.sound = "EFFECTFILE_BOMB";
-      r.shakeDelay = 1.6f;
-      break;
-    case CT_Missile:
-      r.animation = 0;
-      r.sound = "EFFECTFILE_ROCK";
-      r.shakeDelay = 0.2f;
-      break;
-    case CT_Three:
-    case CT_ThreeWithOne:
-    case CT_ThreeWithPair:
-      r.banner = cardType;
-      break;
-    default:
-      r.banner = 0;
-      break;
-  }
+  r.banner = 0;  // a type without a row of its own
+  if (!cue) return r;
+  r.animation = cue->animation;
+  r.sound = cue->sound;
+  r.shakeDelay = cue->shakeDelay;
+  r.banner = cue->banner;
   return r;
 }
 
+CardTypeReaction ClassicReaction(uint8_t cardType) {
+  return ReactionOf(card_type_cues::Find(cardType, false));
+}
+
 std::string ClassicCardSound(uint8_t cardType, uint8_t firstCardValue, bool male) {
-  const int g = male ? 1 : 0;
-  char key[48];
-  switch (cardType) {
-    case CT_Single:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_SINGLE_%d_%d", firstCardValue, g);
-      return key;
-    case CT_Double:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_DOUBLE_%d_%d", firstCardValue, g);
-      return key;
-    case CT_Three:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_THREE_%d", g);
-      return key;
-    case CT_SingleLine:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_SINGLELINE_%d", g);
-      return key;
-    case CT_DoubleLine:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_DOUBLELINE_%d", g);
-      return key;
-    case CT_ThreeWithOne:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_THREETAKEONE_%d", g);
-      return key;
-    case CT_ThreeWithPair:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_THREETAKETWO_%d", g);
-      return key;
-    case CT_FourWithSingles:
-    case CT_FourWithPairs:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_FOURTAKEONE_%d", g);
-      return key;
-    case CT_Bomb:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_BOOOOMB_%d", g);
-      return key;
-    case CT_Missile:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_MISSILE_%d", g);
-      return key;
-    case CT_ThreeLine:
-    case CT_ThreeLineWithSingles:
-    case CT_ThreeLineWithPairs:
-      std::snprintf(key, sizeof(key), "EFFECTFILE_AIRPLANE_%d", g);
-      return key;
-    default:
-      return "";
-  }
+  return card_type_cues::Voice(card_type_cues::Find(cardType, false), firstCardValue, male);
 }
 
 uint16_t ViewSeat(uint16_t chair, uint16_t ownChair) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "table/CardTypeCues.h"
+
 namespace TableRules {
 
 // Countdown lengths in seconds.
@@ -43,6 +45,8 @@ struct CardTypeReaction {
   int banner = -1;         // banner type of "tips%d_%d", -1 none
 };
 CardTypeReaction ClassicReaction(uint8_t cardType);
+// The reaction a row of the card-type table gives; banner 0 alone without a row.
+CardTypeReaction ReactionOf(const card_type_cues::Cue* cue);
 
 // The spoken sound of a classic play; `firstCardValue` is the low nibble of the first
 // card byte, `male` the gender. Empty for an invalid type.

@@ -102,6 +102,7 @@ CLoginService::CLoginService(CServerStore& store, const ServicesOptions& options
       options_(options),
       rooms_(std::move(rooms)),
       tasks_(store),
+      relief_(store, options.relief),
       runningHandRoom_(std::move(runningHandRoom)) {}
 
 void CLoginService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
@@ -327,7 +328,7 @@ bool CLoginService::OnAccountRequest(CServerSession& session, uint16_t main, uin
     return true;
   }
   if (AnswerTaskRequest(session, tasks_, main, sub, body, len,
-                        static_cast<std::int64_t>(std::time(nullptr)))) {
+                        static_cast<std::int64_t>(std::time(nullptr)), &relief_)) {
     return true;
   }
   if (main == 14 || main == 16 || main == 22 || main == 43 || (main == 203 && sub != 2)) {

@@ -15,6 +15,7 @@
 #include "server/net/CServerSession.h"
 #include "server/net/RoomCatalog.h"
 #include "server/store/CServerStore.h"
+#include "server/store/CReliefLedger.h"
 #include "server/store/CTaskStore.h"
 
 namespace ddzserver {
@@ -59,6 +60,7 @@ class CLoginService {
   const ServicesOptions& options_;
   std::vector<RoomInfo> rooms_;
   CTaskStore tasks_;
+  CReliefLedger relief_;
   std::function<uint16_t(uint32_t)> runningHandRoom_;
   std::string host_ = "127.0.0.1";
   uint16_t port_ = 0;

@@ -9,6 +9,7 @@
 #include "protocol/records/RoomRecords.h"
 #include "server/net/CBodyWriter.h"
 #include "server/net/CWireText.h"
+#include "server/net/HornBlast.h"
 #include "server/net/TaskMessages.h"
 
 namespace ddzserver {
@@ -22,7 +23,6 @@ constexpr uint16_t kErrInvalid = 8;
 constexpr uint16_t kErrRoomFull = 12;
 constexpr uint16_t kErrSeatTaken = 13;
 constexpr size_t kMaxChatText = 128;  // bytes of a table text
-constexpr uint32_t kPropHorn = 224;
 
 uint32_t ClampU32(int64_t v) {
   if (v < 0) return 0;
@@ -114,6 +114,15 @@ void CRoomService::BroadcastScore(const RoomUser& user) {
   score.llScore = user.account.gold;
   if (match_ != nullptr) match_->ShownScore(user.account.userId, &score.llScore);
   Broadcast(8, 102, &score, sizeof(score));
+}
+
+void CRoomService::RefreshGold(uint32_t userId) {
+  RoomUser* user = User(userId);
+  if (user == nullptr) return;
+  auto fresh = store_.findById(userId);
+  if (!fresh || fresh->gold == user->account.gold) return;
+  user->account.gold = fresh->gold;
+  BroadcastScore(*user);
 }
 
 void CRoomService::SendUserCome(CServerSession& to, const RoomUser& user) {
@@ -290,32 +299,17 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
 }
 
 void CRoomService::OnHorn(RoomUser& user, const uint8_t* body, size_t len) {
-  CMD_GF_UserProp use{};
-  std::memcpy(&use, body, std::min(len, sizeof(use)));
-  const size_t dataLen = len - kUserPropHeadSize;
-  const size_t textLen = strnlen(use.szData, dataLen);
-  // The line is "nickname:text" in GBK, the nickname the sender's own and some text after it.
-  const std::string prefix = CWireText::ToGbk(user.account.nickname) + ":";
-  const std::string line(use.szData, textLen);
-  if (use.dwTargetUserID != kPropHorn || textLen >= dataLen || line.size() <= prefix.size() ||
-      line.compare(0, prefix.size(), prefix) != 0) {
-    engine::log("room %u: user %u: a horn that is no horn line of its own is ignored",
-                info_.serverId, user.account.userId);
+  const HornBlast blast =
+      BlowHorn(tasks_, user.account.userId, user.account.nickname, body, len);
+  if (!blast.blown) {
+    engine::log("room %u: user %u: a horn is not blown: %s", info_.serverId, user.account.userId,
+                blast.refusal);
     return;
   }
-  if (!tasks_.useProp(user.account.userId, kPropHorn)) {
-    engine::log("room %u: user %u blew a horn without having one", info_.serverId,
-                user.account.userId);
-    return;
-  }
-  CMD_GF_Message message{};
-  message.wWordA = 0xFFFF;  // words A and B 0xFFFF: a plain line in GBK
-  message.dwWordB = 0xFFFF;
-  message.wLength = static_cast<uint16_t>(line.size());
-  std::memcpy(message.szContent, line.data(), line.size());
-  const size_t messageLen = offsetof(CMD_GF_Message, szContent) + line.size() + 2u;
   for (auto& [id, other] : users_) {
-    if (other.Connected() && !other.Robot()) other.session->Send(23, 300, &message, messageLen);
+    if (other.Connected() && !other.Robot()) {
+      other.session->Send(23, 300, blast.message.data(), blast.message.size());
+    }
   }
   if (user.Connected()) SendProps(*user.session, tasks_, user.account.userId);
   engine::log("room %u: user %u blew a horn", info_.serverId, user.account.userId);

@@ -68,6 +68,8 @@ class CRoomService {
   void SetStatus(RoomUser& user, uint8_t status);
   void BroadcastTableStatus(const CRoomTable& table);
   void BroadcastScore(const RoomUser& user);
+  // The user's gold changed outside a hand (a relief): read it again and tell the room.
+  void RefreshGold(uint32_t userId);
   // A robot account of the room, announced to everybody; null when the store fails.
   RoomUser* SummonRobot();
   void RemoveUser(uint32_t userId);

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "protocol/records/RoomRecords.h"
 #include "server/net/ClientMessageRules.h"
+#include "server/net/HornBlast.h"
+#include "server/net/TaskMessages.h"
 
 namespace ddzserver {
 
@@ -33,7 +35,8 @@ DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOpti
       epoch_(std::chrono::steady_clock::now()),
       matches_(store, options_.matches),
       login_(store, options_, WithRooms(rooms, matches_.Rooms()),
-             [this](uint32_t userId) { return RunningHandRoom(userId); }) {
+             [this](uint32_t userId) { return RunningHandRoom(userId); }),
+      horns_(store) {
   for (const RoomInfo& room : WithRooms(rooms, matches_.Rooms())) {
     rooms_[room.serverId] =
         std::make_unique<CRoomService>(io, room, options_, store, ledger_, epoch_, robotsInUse_);
@@ -216,6 +219,9 @@ void DdzServices::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
   switch (session.stage) {
     case SessionStage::Fresh:
     case SessionStage::Plaza:
+      if (main == 203 && sub == 504 && session.stage == SessionStage::Plaza) {
+        return OnLobbyHorn(session, body, len);
+      }
       return login_.OnPacket(session, main, sub, body, len);
     case SessionStage::RoomPending: {
       CRoomService* room = Room(session.roomId);
@@ -229,12 +235,33 @@ void DdzServices::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
       // A horn blown in a room goes to that room; every other account request is the
       // login service's wherever the client is.
       const bool horn = main == 203 && sub == 504;
-      if (!horn && login_.OnAccountRequest(session, main, sub, body, len)) return;
       CRoomService* room = Room(session.roomId);
+      if (!horn && login_.OnAccountRequest(session, main, sub, body, len)) {
+        // A relief paid at a table: the room shows the new gold to everybody.
+        if (main == 14 && sub == 13 && room != nullptr) room->RefreshGold(session.userId);
+        return;
+      }
       if (room != nullptr) room->OnPacket(session, main, sub, body, len);
       return;
     }
   }
+}
+
+void DdzServices::OnLobbyHorn(CServerSession& session, const uint8_t* body, size_t len) {
+  const auto account = store_.findById(session.userId);
+  const HornBlast blast =
+      BlowHorn(horns_, session.userId, account ? account->nickname : std::string(), body, len);
+  if (blast.blown) {
+    for (auto& [id, other] : sessions_) {
+      if (other->userId != 0 && other->stage != SessionStage::Fresh) {
+        other->Send(23, 300, blast.message.data(), blast.message.size());
+      }
+    }
+    engine::log("login: user %u blew a horn to everybody", session.userId);
+  } else {
+    engine::log("login: user %u: a horn is not blown: %s", session.userId, blast.refusal);
+  }
+  SendProps(session, horns_, session.userId);  // the horns left, either way
 }
 
 void DdzServices::OnGateway(CServerSession& session, const uint8_t* body) {

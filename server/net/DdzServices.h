@@ -70,6 +70,8 @@ class DdzServices : public ISessionOwner {
   // false when it may be taken.
   bool RefuseOverCap(asio::ip::tcp::socket& socket, const std::string& address);
   void OnGateway(CServerSession& session, const uint8_t* body);
+  // A horn blown in the lobby: every logged-on player hears it.
+  void OnLobbyHorn(CServerSession& session, const uint8_t* body, size_t len);
   uint16_t RunningHandRoom(uint32_t userId) const;
 
   asio::io_context& io_;
@@ -88,6 +90,7 @@ class DdzServices : public ISessionOwner {
   std::chrono::steady_clock::time_point epoch_;
   CMatchService matches_;  // before the login service, which lists the match rooms
   CLoginService login_;
+  CTaskStore horns_;  // the lobby's horns are used up here
   int robotsInUse_ = 0;  // robots seated in all rooms
   std::map<uint16_t, std::unique_ptr<CRoomService>> rooms_;
   std::map<uint32_t, std::shared_ptr<CServerSession>> sessions_;

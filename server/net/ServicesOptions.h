@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "server/store/CReliefLedger.h"
+
 namespace ddzserver {
 
 // The clock of the matches (server/match); tests shorten it to seconds.
@@ -53,6 +55,7 @@ struct ServicesOptions {
   int64_t repeatedLogIntervalMs = 10000;  // a repeated failure is logged once per interval
 
   MatchClock matches;
+  ReliefOptions relief;  // the gold given to a player who ran out of it
 };
 
 }  // namespace ddzserver

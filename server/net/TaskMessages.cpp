@@ -61,8 +61,12 @@ std::string DailyListJson(const std::vector<DailyTaskRecord>& list) {
          "],\"states\":[" + states + "],\"tp\":[" + tp + "]}";
 }
 
-void SendTaskList(CServerSession& session, CTaskStore& tasks, std::uint8_t group) {
-  const std::vector<TaskRecord> list = tasks.tasks(session.userId, group);
+void SendTaskList(CServerSession& session, CTaskStore& tasks, std::uint8_t group,
+                  CReliefLedger* relief, std::int64_t now) {
+  std::vector<TaskRecord> list = tasks.tasks(session.userId, group);
+  if (relief != nullptr && group == CReliefLedger::kTaskGroup) {
+    for (const TaskRecord& r : relief->tasks(session.userId, now)) list.push_back(r);
+  }
   CBodyWriter body;
   body.Record(CMD_GP_TaskListHead{static_cast<uint32_t>(list.size())});
   for (const TaskRecord& r : list) {
@@ -126,6 +130,18 @@ void Claim(CServerSession& session, CTaskStore& tasks, const uint8_t* body, std:
   if (paid.paid) SendTips(session, tasks, now);
 }
 
+// The answer's value is the gold paid; 0 tells the client that no relief was given.
+void ClaimRelief(CServerSession& session, CReliefLedger& relief, std::int64_t now) {
+  const ReliefClaim claim = relief.claim(session.userId, now);
+  const char* verdict = claim.outcome == ReliefOutcome::Paid      ? "paid"
+                        : claim.outcome == ReliefOutcome::NotPoor ? "refused (not poor)"
+                        : claim.outcome == ReliefOutcome::UsedUp  ? "refused (none left today)"
+                                                                  : "failed";
+  engine::log("tasks: user %u: relief %s (%lld gold)", session.userId, verdict,
+              static_cast<long long>(claim.paid));
+  session.SendRecord(14, 113, CMD_GP_ReliefResult{static_cast<int32_t>(claim.paid)});
+}
+
 }  // namespace
 
 void SendProps(CServerSession& session, CTaskStore& tasks, std::uint32_t userId) {
@@ -162,10 +178,15 @@ void SendTaskNotices(CServerSession& session, CTaskStore& tasks, std::uint32_t u
 }
 
 bool AnswerTaskRequest(CServerSession& session, CTaskStore& tasks, uint16_t main, uint16_t sub,
-                       const uint8_t* body, size_t len, std::int64_t now) {
+                       const uint8_t* body, size_t len, std::int64_t now,
+                       CReliefLedger* relief) {
   (void)len;  // the lengths of these messages are checked before any service sees them
   if (main == 14 && sub == 100) {
-    SendTaskList(session, tasks, body[0]);
+    SendTaskList(session, tasks, body[0], relief, now);
+    return true;
+  }
+  if (main == 14 && sub == 13 && relief != nullptr) {
+    ClaimRelief(session, *relief, now);
     return true;
   }
   if (main == 14 && sub == 29) {

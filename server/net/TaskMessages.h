@@ -9,13 +9,16 @@
 #include <cstdint>
 
 #include "server/net/CServerSession.h"
+#include "server/store/CReliefLedger.h"
 #include "server/store/CTaskStore.h"
 
 namespace ddzserver {
 
 // Answers one task, tip or props request; false when (main, sub) is not one of them.
+// With a relief ledger the ordinary list holds the relief's tasks and 14/13 claims it.
 bool AnswerTaskRequest(CServerSession& session, CTaskStore& tasks, uint16_t main, uint16_t sub,
-                       const uint8_t* body, size_t len, std::int64_t now);
+                       const uint8_t* body, size_t len, std::int64_t now,
+                       CReliefLedger* relief = nullptr);
 // After a hand fulfilled a task: the user's task state (14/201) and the task tips (201/109).
 void SendTaskNotices(CServerSession& session, CTaskStore& tasks, std::uint32_t userId,
                      std::int64_t now);

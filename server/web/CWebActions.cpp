@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "server/web/PaymentActions.h"
 #include "server/web/WebJson.h"
 
 namespace ddzserver {
@@ -84,6 +85,7 @@ CWebActions::CWebActions(CServerStore& store, WebSettings settings)
       phone_(store, settings.phoneCodes),
       taskActions_(store),
       complaints_(store),
+      payments_(store),
       privileges_(store),
       settings_(std::move(settings)) {}
 
@@ -245,6 +247,8 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
       {"querylotteryorders", [&](const AccountRecord&) { return emptyList(); }},
       {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
       {"setrecordcheatcom", [&](const AccountRecord& a) { return complain(a, params, now); }},
+      {"smspayfinished",
+       [&](const AccountRecord& a) { return AnswerPayFinished(payments_, a, params, now); }},
       {"redeemprop", [&](const AccountRecord& a) { return privileges_.redeem(a.userId, params, now); }},
   };
   auto it = userActions.find(action);

@@ -17,6 +17,7 @@
 #include "server/store/CBonusLedger.h"
 #include "server/store/CComplaintBook.h"
 #include "server/store/CHandLedger.h"
+#include "server/store/CPaymentBook.h"
 #include "server/store/CServerStore.h"
 #include "server/web/CPhoneAccountActions.h"
 #include "server/web/CPrivilegeActions.h"
@@ -50,6 +51,7 @@ constexpr int kOk = 0;
 constexpr int kBadParameters = 3;
 constexpr int kSessionRefused = 4;
 constexpr int kAlreadyTaken = 8;
+constexpr int kOrderTaken = 16;  // a payment report of an order another user reported
 constexpr int kUnknownAction = 99;
 constexpr int kNoBonusLeft = 110;
 constexpr int kBonusNotEarned = 111;
@@ -123,6 +125,7 @@ class CWebActions {
   CPhoneAccountActions phone_;
   CTaskActions taskActions_;
   CComplaintBook complaints_;
+  CPaymentBook payments_;
   CPrivilegeActions privileges_;
   std::mutex settingsMutex_;
   WebSettings settings_;

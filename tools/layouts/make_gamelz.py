@@ -23,8 +23,9 @@ CARD_ATLAS = "game/card.plist"
 WILDCARD_CARD_AT = (175, 454)
 SMALL_CARD = [36, 48]
 SMALL_FACE = [24, 25]
-# The clock label sits where the wildcard card lands; it moves right of it.
-CLOCK_X = 236
+# The clock label sits where the wildcard card lands; it moves right of the card and of the
+# gold's button, which the wildcard table places right of the card.
+CLOCK_X = 260
 WILDCARD_BANNERS = (0, 3, 5, 6, 7, 8)
 CHOICE_Z = 20
 

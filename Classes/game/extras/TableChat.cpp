@@ -191,29 +191,13 @@ void TableChat::send() {
       engine::ui::findWidget(stage_.root(), "chatInput"));
   if (!input) return;
   std::string text = input->getText();
-  switch (horn::PrepareText(text)) {
-    case horn::Check::TooShort:
-      ShowTableToast(Text("GAS_UserChatTooShort"));
-      return;
-    case horn::Check::TooLong:
-      ShowTableToast(Text("GAS_UserChatTooLong"));
-      input->setText("");
-      return;
-    case horn::Check::Ok:
-      break;
+  if (const auto refusal = horn::Judge(text)) {
+    ShowTableToast(Text(refusal->textKey));
+    if (refusal->clearInput) input->setText("");
+    return;
   }
   if (mode_ == kHorn) {
-    if (CPropsData::getInstance()->OnUserCanUsesHorn()) {
-      CGamePlayer* player = CGamePlayer::getInstance();
-      std::string nickname(player->m_szNickName,
-                           strnlen(player->m_szNickName, sizeof player->m_szNickName));
-      GBKToUTF8(nickname);
-      auto* message = new net_send::CGfUserProp();
-      horn::FillBody(nickname, text, message->body);
-      message->SendSelfToNetwork();
-    } else {
-      ShowTableToast(Text("GAS_UserChat"));
-    }
+    if (!horn::SendOwnHorn(text)) ShowTableToast(Text("GAS_UserChat"));
     input->setText("");
     return;
   }

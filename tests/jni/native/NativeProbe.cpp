@@ -22,6 +22,8 @@
 #include "base/DeviceBridge.h"
 #include "database/CGameConfigFlags.h"
 #include "database/CGamePlayer.h"
+#include "dialogs/DialogTags.h"
+#include "dialogs/MessageLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
@@ -178,6 +180,15 @@ JNIEXPORT jfloatArray JNICALL Java_com_korvane_ddz_test_NativeProbe_touchPoint(J
   if (!widget) return nullptr;
   const engine::Rect box = widget->getWorldBoundingBox();
   return SurfacePoint(env, engine::Vec2(box.getMidX(), box.getMidY()));
+}
+
+// The text of the toast the running scene shows now, "" when none.
+JNIEXPORT jstring JNICALL Java_com_korvane_ddz_test_NativeProbe_toast(JNIEnv* env, jclass) {
+  auto scene = engine::SceneNode::getRunning();
+  auto toast = scene ? std::dynamic_pointer_cast<MessageLayer>(
+                           scene->getChildByTag(dialog::kTagMessageLayer))
+                     : nullptr;
+  return jni_context::FromUtf8(env, toast ? toast->getMessage() : std::string());
 }
 
 JNIEXPORT jint JNICALL Java_com_korvane_ddz_test_NativeProbe_handCardCount(JNIEnv*, jclass) {

@@ -52,7 +52,7 @@ void ScriptedTable::SetUp() {
                     0x11, 0x12, 0x13, 0x14});
   }
   Model().m_wMultiple = 1;
-  engine::Director::getInstance()->runWithScene(GameScene::scene());
+  engine::Director::getInstance()->runWithScene(NewTableScene());
   StepGameTime(0.1f);
   ASSERT_NE(Table(), nullptr);
   sent_.clear();

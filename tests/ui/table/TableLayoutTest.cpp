@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/GameScene.h"
+#include "game/LazaScene.h"
 #include "dialogs/DialogTags.h"
 
 namespace table_test {
@@ -79,12 +80,38 @@ class TableLayout : public ScriptedTable {
           << Describe(Box(other));
     }
   }
+  // The top bar's pieces stand apart: the gold's button, the wildcard card's place, the
+  // clock, the wheel, the bottom cards, trustee and exit.
+  void ExpectTopBarApart() {
+    StepGameTime(5.1f);  // "btnexit" comes 5 s after entering
+    ASSERT_TRUE(Shown("lab_time") && Shown("btn_turntable"));
+    ExpectClear("lab_time", {"btn_getchips", "btn_turntable", "lzCard", "img_bottomslot"});
+    ExpectClear("btn_turntable",
+                {"btn_getchips", "lzCard", "img_bottomslot", "btntrust", "btnexit"});
+    if (Shown("lzCard")) ExpectClear("lzCard", {"btn_getchips"});
+  }
   std::string FaceOf(int seat) const {
     engine::ui::Widget* head = Table()->widget("imgheadbg" + std::to_string(seat));
     auto face = head ? engine::ui::findWidgetAs<engine::ui::ImageView>(head, "imghead") : nullptr;
     return face ? face->getImage().getName() : std::string();
   }
 };
+
+class WildcardTableLayout : public TableLayout {
+ protected:
+  std::shared_ptr<engine::SceneNode> NewTableScene() const override { return LazaScene::scene(); }
+};
+
+TEST_F(TableLayout, TheTopBarsPiecesStandApart) {
+  Resume(STATUS_PLAYING, 1);
+  ExpectTopBarApart();
+}
+
+TEST_F(WildcardTableLayout, TheTopBarsPiecesStandApart) {
+  Table()->widget("lzCard")->setVisible(true);  // where the reveal leaves the wildcard card
+  ExpectTopBarApart();
+  Screenshot("table_top_bar_wildcard.png");
+}
 
 TEST_F(TableLayout, TheOpponentsCountsStandOnAPlainBadgeLargeEnoughToRead) {
   SetHand(1, {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D,

@@ -8,14 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "WildcardScreenshots.h"
-#include "engine/gfx/RenderTarget.h"
-#include "engine/ui/LayoutLoader.h"
+#include "LzReadingChoiceFixture.h"
 #include "engine/ui/WidgetLookup.h"
-#include "table/CLzPlayDecider.h"
-#include "game/CLzReadingChoice.h"
-#include "logic/CGameLogiclz.h"
-#include "unit/dialogs/DialogTestFixture.h"
 
 namespace {
 
@@ -27,29 +21,13 @@ std::vector<int> Ranks(const UIPoker& view) {
   return out;
 }
 
-class LzReadingChoiceLook : public DialogTest {
- protected:
-  void SetUp() override {
-    DialogTest::SetUp();
-    root = engine::ui::LayoutLoader::loadFile("gamelz.json");
-    ASSERT_TRUE(root);
-    group = addGroup(*screen, root);
-    ASSERT_TRUE(choice.Attach(root.get()));
-    rules.SetLaiZiCard(0x05);
-  }
-
-  std::shared_ptr<engine::ui::Widget> root;
-  std::shared_ptr<engine::ui::TouchGroup> group;
-  CLzReadingChoice choice;
-  CGameLogiclz rules;
-};
+using LzReadingChoiceLook = LzReadingChoiceFixture;
 
 TEST_F(LzReadingChoiceLook, ReadingsInTypeOrderWithTheirNamesAndReadableCards) {
   // Two wildcard fives with 6-6-7-7, held as the hand sorts them (wildcards first): a plane
   // 777-666 or the pairs line 88-77-66.
-  const std::vector<BYTE> cards = {0x05, 0x15, 0x27, 0x07, 0x16, 0x06};
-  const LzCards held = LzCards::of(cards.data(), static_cast<int>(cards.size()));
-  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, held, {}, {});
+  const LzCards held = Held({0x05, 0x15, 0x27, 0x07, 0x16, 0x06});
+  const LzPlayDecision decision = DecideAll(held);
   ASSERT_EQ(decision.kind, LzPlayDecision::Kind::Choose);
   ASSERT_EQ(decision.readings.size(), 2u);
   choice.Open(decision.readings, held, 0x05, rules);
@@ -83,13 +61,7 @@ TEST_F(LzReadingChoiceLook, ReadingsInTypeOrderWithTheirNamesAndReadableCards) {
   }
   EXPECT_EQ(shown, expected);
 
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  auto target = engine::RenderTarget::createOffscreen(static_cast<int>(win.width),
-                                                      static_cast<int>(win.height));
-  if (target) {
-    engine::RenderTarget::setCurrent(target.get());
-    EXPECT_TRUE(driver.saveScreenshot(WildcardScreenshot("wildcard_choice_plane.png")));
-  }
+  SaveScreenshot("wildcard_choice_plane.png");
 }
 
 }  // namespace

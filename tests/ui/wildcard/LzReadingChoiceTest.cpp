@@ -6,14 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "WildcardScreenshots.h"
-#include "engine/gfx/RenderTarget.h"
-#include "engine/ui/LayoutLoader.h"
-#include "engine/ui/WidgetLookup.h"
-#include "table/CLzPlayDecider.h"
-#include "game/CLzReadingChoice.h"
-#include "logic/CGameLogiclz.h"
-#include "unit/dialogs/DialogTestFixture.h"
+#include "LzReadingChoiceFixture.h"
 
 namespace {
 
@@ -26,26 +19,11 @@ std::vector<int> WildcardFaces(const UIPoker& view) {
 
 std::vector<BYTE> Bytes(const LzCards& c) { return {c.cards.begin(), c.cards.begin() + c.count}; }
 
-class LzReadingChoiceTest : public DialogTest {
- protected:
-  void SetUp() override {
-    DialogTest::SetUp();
-    root = engine::ui::LayoutLoader::loadFile("gamelz.json");
-    ASSERT_TRUE(root);
-    group = addGroup(*screen, root);
-    ASSERT_TRUE(choice.Attach(root.get()));
-    rules.SetLaiZiCard(0x05);
-  }
-
-  std::shared_ptr<engine::ui::Widget> root;
-  std::shared_ptr<engine::ui::TouchGroup> group;
-  CLzReadingChoice choice;
-  CGameLogiclz rules;
-};
+using LzReadingChoiceTest = LzReadingChoiceFixture;
 
 TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
-  const LzCards held = LzCards::of(std::vector<BYTE>{0x08, 0x18, 0x28, 0x05}.data(), 4);
-  const LzPlayDecision decision = CLzPlayDecider(rules).Decide(held, held, {}, {});
+  const LzCards held = Held({0x08, 0x18, 0x28, 0x05});
+  const LzPlayDecision decision = DecideAll(held);
   ASSERT_EQ(decision.kind, LzPlayDecision::Kind::Choose);
   ASSERT_EQ(decision.readings.size(), 2u);
 
@@ -73,13 +51,7 @@ TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
   EXPECT_FLOAT_EQ(choice.View(1)->getScale(), CLzReadingChoice::kViewScale);
   EXPECT_FALSE(choice.View(1)->isTouchEnabled());
 
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  auto target = engine::RenderTarget::createOffscreen(static_cast<int>(win.width),
-                                                      static_cast<int>(win.height));
-  if (target) {
-    engine::RenderTarget::setCurrent(target.get());
-    EXPECT_TRUE(driver.saveScreenshot(WildcardScreenshot("wildcard_choice_panel.png")));
-  }
+  SaveScreenshot("wildcard_choice_panel.png");
 
   driver.tap(*choice.Button(1));
   ASSERT_EQ(picked.size(), 1u);
@@ -97,9 +69,9 @@ TEST_F(LzReadingChoiceTest, ButtonsShowTheReadingsAndATouchPicksOne) {
 TEST_F(LzReadingChoiceTest, ThreeReadingsAtMostAndNoStaleCardsFromAnEarlierChoice) {
   std::vector<LzCards> readings;
   for (BYTE rank = 1; rank <= 4; ++rank) {
-    readings.push_back(LzCards::of(std::vector<BYTE>{rank, rank}.data(), 2));
+    readings.push_back(Held({rank, rank}));
   }
-  const LzCards held = LzCards::of(std::vector<BYTE>{0x05, 0x05}.data(), 2);
+  const LzCards held = Held({0x05, 0x05});
   choice.Open(readings, held, 0x05, rules);
   for (int i = 0; i < CLzReadingChoice::kButtons; ++i) {
     EXPECT_TRUE(choice.Button(i)->isVisible());

@@ -3,18 +3,25 @@ package com.korvane.ddz.test;
 import com.korvane.ddz.baidu.BaiduManager;
 import com.korvane.ddz.host.DdzRenderer;
 import com.korvane.ddz.lib.weixin.WXEntryActivityBase;
+import com.korvane.ddz.libwinflow.WinflowManager;
+import com.korvane.ddz.pelgo;
 import java.awt.image.BufferedImage;
 import java.io.File;
 import java.nio.file.Path;
 import javax.imageio.ImageIO;
 
 // The whole client in a real VM, driven the way the host drives it, against a real
-// ddz-server: the automatic login at launch, a share and a logout reported by the host,
+// ddz-server: the automatic login at launch, a share, a payment, a closed web view and a
+// logout reported by the host,
 // "快速开始" touched through the touch entry points, a classic table with its deal,
 // background and foreground, and a second surface.
 public final class JniClientTest {
     private static final int THIRD_LOGOUT = 4221;
     private static final int LOGOUT = 4214;
+    private static final int PAY_FINISHED_ANSWER = 4206;
+    private static final int WEALTH_ANSWER = 4209;
+    private static final int SPRING_ACTIVE = 4251;
+    private static final String PAY_REPORTED_TOAST = "支付结果已提交";
     private static final int WIDTH = 1280;
     private static final int HEIGHT = 720;
     private static final String LOGON_LINE = "logged on";
@@ -44,6 +51,9 @@ public final class JniClientTest {
     private static void run(Path folder) throws Exception {
         NativeProbe.listen(THIRD_LOGOUT);
         NativeProbe.listen(LOGOUT);
+        NativeProbe.listen(PAY_FINISHED_ANSWER);
+        NativeProbe.listen(WEALTH_ANSWER);
+        NativeProbe.listen(SPRING_ACTIVE);
         check(DdzRenderer.nativeSetFolders(System.getProperty("ddz.resources"),
                 folder.resolve("device").toString()), "the folders are taken");
         DdzRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
@@ -58,6 +68,8 @@ public final class JniClientTest {
 
         if (!newPlayerLeavesTheGuideWithTheBackKey()) return;
         shareReachesTheServer(user);
+        paymentReachesTheServerOnce(user);
+        webViewCloseRefreshesTheLobby();
         if (!hostLogoutReturnsToTheStartScene(user)) return;
         if (!quickStartReachesTheLobby(user)) return;
         if (!classicTableWithTheDeal()) return;
@@ -81,13 +93,63 @@ public final class JniClientTest {
         check(runUntil(() -> server.count(line) == 1, 20), "the share acknowledgement reaches ddz-server");
     }
 
+    // The order of a finished payment goes to ddz-server, which records it once; the
+    // client says so and asks for the wealth again. "&" and "=" in the order stay inside it.
+    private static void paymentReachesTheServerOnce(long user) throws Exception {
+        runUntil(() -> NativeProbe.toast().isEmpty(), 10);
+        NativeProbe.takeDeliveries();
+        final String order = "ORD-17|a&b=c";
+        onHostThread(() -> WinflowManager.SMSPayFinishOrder(order));
+        String recorded = "user " + user + " reported the payment of order " + order;
+        check(runUntil(() -> server.count(recorded) == 1, 20), "the payment reaches ddz-server");
+        check(runUntil(() -> NativeProbe.toast().equals(PAY_REPORTED_TOAST), 20),
+                "the client shows that the payment was reported (\"" + NativeProbe.toast() + "\")");
+        save(NativeProbe.lastFrame(), "payment_reported.png");
+        check(deliveredInOrder(PAY_FINISHED_ANSWER, WEALTH_ANSWER),
+                "the answer arrives, then the wealth asked for again");
+
+        onHostThread(() -> WinflowManager.SMSPayFinishOrder(order));
+        String repeated = "user " + user + " reported order " + order + " again";
+        check(runUntil(() -> server.count(repeated) == 1, 20), "the repeated report reaches ddz-server");
+        check(deliveredInOrder(PAY_FINISHED_ANSWER, WEALTH_ANSWER), "the repeated report is answered");
+        checkEquals(1, server.count(recorded), "the repeated report records nothing more");
+    }
+
+    // A closed web view makes the lobby ask for the wealth again and post the spring
+    // activity's refresh.
+    private static void webViewCloseRefreshesTheLobby() throws Exception {
+        runFor(0.5);
+        NativeProbe.takeDeliveries();
+        onHostThread(pelgo::nativeOnWebClose);
+        check(deliveredInOrder(SPRING_ACTIVE, WEALTH_ANSWER),
+                "a closed web view refreshes the lobby's activity and wealth");
+    }
+
+    // Runs frames until the listened notifications `ids` have come in this order (others
+    // may come between them), for at most 20 s.
+    private static boolean deliveredInOrder(int... ids) throws Exception {
+        StringBuilder seen = new StringBuilder();
+        int[] next = {0};
+        boolean done = runUntil(() -> {
+            String batch = NativeProbe.takeDeliveries();
+            if (batch.isEmpty()) return false;
+            seen.append(batch).append(',');
+            for (String delivery : batch.split(",")) {
+                if (next[0] < ids.length && delivery.startsWith(ids[next[0]] + "@")) next[0]++;
+            }
+            return next[0] == ids.length;
+        }, 20);
+        if (!done) System.out.println("notifications seen: " + seen);
+        return done;
+    }
+
     private static boolean hostLogoutReturnsToTheStartScene(long user) throws Exception {
         NativeProbe.takeDeliveries();
         onHostThread(() -> BaiduManager.JavaBaiduLogoutFinished("logout"));
         if (!check(runUntil(() -> screen("start"), 20), "a host logout brings back the start scene")) {
             return false;
         }
-        String delivered = NativeProbe.takeDeliveries();
+        String delivered = only(NativeProbe.takeDeliveries(), THIRD_LOGOUT, LOGOUT);
         check(delivered.startsWith(THIRD_LOGOUT + "@") && delivered.contains("," + LOGOUT + "@"),
                 "the logout is announced, then the session logs out (" + delivered + ")");
         // The Parts let the remembered login stand: "快速开始" logs in to the same account.
@@ -160,6 +222,17 @@ public final class JniClientTest {
         checkEquals(user, NativeProbe.userId(), "the same user after a second surface");
         checkEquals(logons, server.count(LOGON_LINE), "no new logon after a second surface");
         check(screen("table"), "still at the table");
+    }
+
+    // The deliveries of `ids` only, in their order.
+    private static String only(String deliveries, int... ids) {
+        StringBuilder kept = new StringBuilder();
+        for (String delivery : deliveries.split(",")) {
+            for (int id : ids) {
+                if (delivery.startsWith(id + "@")) kept.append(kept.length() > 0 ? "," : "").append(delivery);
+            }
+        }
+        return kept.toString();
     }
 
     // ---- the frame ----

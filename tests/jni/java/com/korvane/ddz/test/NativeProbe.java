@@ -21,6 +21,8 @@ final class NativeProbe {
     static native String screen();
     // Surface pixels {x, y} of a control a touch would reach now, or null.
     static native float[] touchPoint(String widgetName);
+    // The text of the toast shown now, "" when none.
+    static native String toast();
     static native int handCardCount();
     static native float[] handCardPoint();
     static native long userId();
