@@ -235,7 +235,7 @@ def complain_layout():
                     _button("No", "game/chat/send.png", (250, 40), (90, 34), "取消"),
                 ])]}
     root = {"type": "Panel", "name": "panel_root", "position": [0, 0], "size": [800, 480], "children": [
-        _button("BtnComplain", "game/complain/button.png", (700, 450), (64, 30), visible=False),
+        _button("BtnComplain", "game/complain/button.png", (764, 256), (64, 30), visible=False),
         base]}
     return {"version": 1, "root": root}
 

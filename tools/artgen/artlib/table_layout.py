@@ -197,7 +197,7 @@ def action_buttons():
         button("btn_grab_1", "grab", (480, y)),
         button("btn_start_0", "blue", (320, y), "不明牌"),
         button("btn_start_1", "bright", (480, y)),
-        button("btncanceltrust", "blue", (690, 222), "取消托管", size=(130, 46)),
+        button("btncanceltrust", "blue", (665, 222), "取消托管", size=(130, 46)),
     ]
 
 
