@@ -58,6 +58,7 @@ struct Options {
   int idleTimeoutMs = 30000;
   int maxPacketsPerSecond = 200;
   int maxSendQueueKb = 4096;
+  ddzserver::MatchClock matches;
   int reliefThreshold = 1000;  // gold below this may claim the relief
   int reliefPerDay = 3;
   int reliefGold = 3000;
@@ -78,6 +79,9 @@ const char kUsage[] =
     "                  [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
     "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
+    "                  [--matches 0|1] [--match-players N] [--match-fill-ms N]\n"
+    "                  [--match-start-ms N] [--match-every-ms N] [--match-come-ms N]\n"
+    "                  [--match-hands N]\n"
     "                  [--relief-threshold N] [--relief-per-day N] [--relief-gold N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --room-kinds: the kinds of rooms listed (default both); a new player's guide\n"
@@ -112,6 +116,14 @@ const char kUsage[] =
     "  --max-packets-per-second: more from one connection is a flood (default 200)\n"
     "  --max-send-queue-kb: memory for the unsent packets of a client that does not\n"
     "                read (default 4096)\n"
+    "  matches (rooms 301 quick, 302 free, 303 scheduled; robots fill the field):\n"
+    "  --matches: 0 runs none (default 1); --match-players: the field, a multiple of 3\n"
+    "                (default 6); --match-fill-ms: robots fill a quick match this long after\n"
+    "                its first sign-up (default 30000); --match-start-ms: the scheduled\n"
+    "                match begins this long after the server's start (default 600000) and\n"
+    "                again every --match-every-ms (default 3600000); --match-come-ms: the\n"
+    "                players signed up are called this long before (default 30000);\n"
+    "                --match-hands: hands per stage (default 2)\n"
     "  --relief-threshold: gold below which a player may claim the relief (default 1000);\n"
     "                --relief-per-day: reliefs per player and day (default 3);\n"
     "                --relief-gold: the gold one relief pays (default 3000)\n";
@@ -123,6 +135,13 @@ bool parseNumber(const std::string& text, long long low, long long high, long lo
   long long value = std::strtoll(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < low || value > high) return false;
   out = value;
+  return true;
+}
+
+bool parseMs(const std::string& text, long long low, long long high, int64_t& out) {
+  long long value = 0;
+  if (!parseNumber(text, low, high, value)) return false;
+  out = static_cast<int64_t>(value);
   return true;
 }
 
@@ -187,6 +206,20 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--max-packets-per-second")
       ok = parseInt(value, 1, 1000000, o.maxPacketsPerSecond);
     else if (name == "--max-send-queue-kb") ok = parseInt(value, 16, 1048576, o.maxSendQueueKb);
+    else if (name == "--matches") {
+      int on = 1;
+      ok = parseInt(value, 0, 1, on);
+      o.matches.enabled = on == 1;
+    } else if (name == "--match-players") ok = parseInt(value, 3, 300, o.matches.fieldPlayers);
+    else if (name == "--match-fill-ms")
+      ok = parseMs(value, 0, 86400000, o.matches.fillAfterMs);
+    else if (name == "--match-start-ms")
+      ok = parseMs(value, 0, 86400000, o.matches.scheduledStartMs);
+    else if (name == "--match-every-ms")
+      ok = parseMs(value, 1000, 86400000, o.matches.scheduledEveryMs);
+    else if (name == "--match-come-ms")
+      ok = parseMs(value, 0, 86400000, o.matches.comeAheadMs);
+    else if (name == "--match-hands") ok = parseInt(value, 1, 100, o.matches.handsPerStage);
     else if (name == "--relief-threshold") ok = parseInt(value, 0, 1000000000, o.reliefThreshold);
     else if (name == "--relief-per-day") ok = parseInt(value, 0, 1000, o.reliefPerDay);
     else if (name == "--relief-gold") ok = parseInt(value, 1, 1000000000, o.reliefGold);
@@ -320,6 +353,7 @@ int main(int argc, char** argv) {
   netOptions.idleTimeoutMs = o.idleTimeoutMs;
   netOptions.maxPacketsPerSecond = o.maxPacketsPerSecond;
   netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
+  netOptions.matches = o.matches;
   netOptions.relief.threshold = o.reliefThreshold;
   netOptions.relief.perDay = o.reliefPerDay;
   netOptions.relief.gold = o.reliefGold;
