@@ -41,6 +41,7 @@ struct Options {
   long long seed = -1;  // -1: a fresh seed every run
   bool testHooks = false;  // the tests' web actions that drop a connection or fix a deal
   std::string voicePacks = DDZ_VOICE_PACK_DIR;  // the folder of "1.zip" and "2.zip"
+  std::string prizePictures = DDZ_PRIZE_PICTURE_DIR;  // the folder of "<prop id>.png"
   std::string latestVersion;  // empty: every client is told it is current
   std::string upgradeUrl;
   int upgradeWay = 0;  // 0: the device host downloads the package, 1: a browser opens
@@ -57,6 +58,7 @@ struct Options {
   int idleTimeoutMs = 30000;
   int maxPacketsPerSecond = 200;
   int maxSendQueueKb = 4096;
+  ddzserver::MatchClock matches;
   int reliefThreshold = 1000;  // gold below this may claim the relief
   int reliefPerDay = 3;
   int reliefGold = 3000;
@@ -71,18 +73,22 @@ const char kUsage[] =
     "                  [--ready-timeout-ms N] [--tables-per-room N] [--random-task-percent N]\n"
     "                  [--room-kinds both|classic|wildcard]\n"
     "                  [--latest-version X.Y.Z] [--upgrade-url URL] [--upgrade-way 0|1]\n"
-    "                  [--voice-packs DIR] [--test-hooks] [--help]\n"
+    "                  [--voice-packs DIR] [--prize-pictures DIR] [--test-hooks] [--help]\n"
     "                  [--code-lifetime-s N] [--code-interval-s N]\n"
     "                  [--gold-box-hands N] [--gold-boxes-per-day N]\n"
     "                  [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--packet-timeout-ms N] [--keep-alive-ms N] [--idle-timeout-ms N]\n"
     "                  [--max-packets-per-second N] [--max-send-queue-kb N]\n"
+    "                  [--matches 0|1] [--match-players N] [--match-fill-ms N]\n"
+    "                  [--match-start-ms N] [--match-every-ms N] [--match-come-ms N]\n"
+    "                  [--match-hands N]\n"
     "                  [--relief-threshold N] [--relief-per-day N] [--relief-gold N]\n"
     "  ports: 0 picks a free port; --bind defaults to 127.0.0.1 (loopback only)\n"
     "  --room-kinds: the kinds of rooms listed (default both); a new player's guide\n"
     "                hand is played at the wildcard table when only wildcard rooms are\n"
     "                listed\n"
     "  --voice-packs: the folder whose 1.zip and 2.zip are served as /voice/N.zip\n"
+    "  --prize-pictures: the folder whose <prop id>.png files are served as /res/prop/<id>.png\n"
     "  --ready-timeout-ms: a seated player who is not ready this long leaves the table\n"
     "                (0: never; default 20000, above the client's own 15 s)\n"
     "  --test-hooks: the web action testdropconnection?userID=N closes that user's\n"
@@ -110,6 +116,14 @@ const char kUsage[] =
     "  --max-packets-per-second: more from one connection is a flood (default 200)\n"
     "  --max-send-queue-kb: memory for the unsent packets of a client that does not\n"
     "                read (default 4096)\n"
+    "  matches (rooms 301 quick, 302 free, 303 scheduled; robots fill the field):\n"
+    "  --matches: 0 runs none (default 1); --match-players: the field, a multiple of 3\n"
+    "                (default 6); --match-fill-ms: robots fill a quick match this long after\n"
+    "                its first sign-up (default 30000); --match-start-ms: the scheduled\n"
+    "                match begins this long after the server's start (default 600000) and\n"
+    "                again every --match-every-ms (default 3600000); --match-come-ms: the\n"
+    "                players signed up are called this long before (default 30000);\n"
+    "                --match-hands: hands per stage (default 2)\n"
     "  --relief-threshold: gold below which a player may claim the relief (default 1000);\n"
     "                --relief-per-day: reliefs per player and day (default 3);\n"
     "                --relief-gold: the gold one relief pays (default 3000)\n";
@@ -121,6 +135,13 @@ bool parseNumber(const std::string& text, long long low, long long high, long lo
   long long value = std::strtoll(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < low || value > high) return false;
   out = value;
+  return true;
+}
+
+bool parseMs(const std::string& text, long long low, long long high, int64_t& out) {
+  long long value = 0;
+  if (!parseNumber(text, low, high, value)) return false;
+  out = static_cast<int64_t>(value);
   return true;
 }
 
@@ -172,6 +193,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--gold-box-hands") ok = parseInt(value, 1, 1000, o.goldBoxHands);
     else if (name == "--gold-boxes-per-day") ok = parseInt(value, 0, 1000, o.goldBoxesPerDay);
     else if (name == "--voice-packs") ok = !(o.voicePacks = value).empty();
+    else if (name == "--prize-pictures") ok = !(o.prizePictures = value).empty();
     else if (name == "--latest-version") ok = isVersionName(o.latestVersion = value);
     else if (name == "--upgrade-url") ok = !(o.upgradeUrl = value).empty() && value.size() <= 512;
     else if (name == "--upgrade-way") ok = parseInt(value, 0, 1, o.upgradeWay);
@@ -184,6 +206,20 @@ bool parseOptions(int argc, char** argv, Options& o) {
     else if (name == "--max-packets-per-second")
       ok = parseInt(value, 1, 1000000, o.maxPacketsPerSecond);
     else if (name == "--max-send-queue-kb") ok = parseInt(value, 16, 1048576, o.maxSendQueueKb);
+    else if (name == "--matches") {
+      int on = 1;
+      ok = parseInt(value, 0, 1, on);
+      o.matches.enabled = on == 1;
+    } else if (name == "--match-players") ok = parseInt(value, 3, 300, o.matches.fieldPlayers);
+    else if (name == "--match-fill-ms")
+      ok = parseMs(value, 0, 86400000, o.matches.fillAfterMs);
+    else if (name == "--match-start-ms")
+      ok = parseMs(value, 0, 86400000, o.matches.scheduledStartMs);
+    else if (name == "--match-every-ms")
+      ok = parseMs(value, 1000, 86400000, o.matches.scheduledEveryMs);
+    else if (name == "--match-come-ms")
+      ok = parseMs(value, 0, 86400000, o.matches.comeAheadMs);
+    else if (name == "--match-hands") ok = parseInt(value, 1, 100, o.matches.handsPerStage);
     else if (name == "--relief-threshold") ok = parseInt(value, 0, 1000000000, o.reliefThreshold);
     else if (name == "--relief-per-day") ok = parseInt(value, 0, 1000, o.reliefPerDay);
     else if (name == "--relief-gold") ok = parseInt(value, 1, 1000000000, o.reliefGold);
@@ -295,6 +331,7 @@ int main(int argc, char** argv) {
   ddzserver::CWebActions actions(store, webSettings);
   ddzserver::CWebService web(actions);
   web.setVoicePackFolder(o.voicePacks);
+  web.setPrizePictureFolder(o.prizePictures);
   if (!web.start(o.bind, o.webPort)) return 1;
 
   // The TCP services (login service, gateway, rooms) run on one io_context thread.
@@ -316,6 +353,7 @@ int main(int argc, char** argv) {
   netOptions.idleTimeoutMs = o.idleTimeoutMs;
   netOptions.maxPacketsPerSecond = o.maxPacketsPerSecond;
   netOptions.maxPendingBytes = static_cast<size_t>(o.maxSendQueueKb) * 1024;
+  netOptions.matches = o.matches;
   netOptions.relief.threshold = o.reliefThreshold;
   netOptions.relief.perDay = o.reliefPerDay;
   netOptions.relief.gold = o.reliefGold;

@@ -138,6 +138,10 @@ void CGlobal::SetMainConfig(const std::string& key, const std::string& value) {
   if (key.empty()) return;
   mainConfig_[key] = value;
 }
+void CGlobal::SetText(const std::string& key, const std::string& value) {
+  if (key.empty()) return;
+  language_[key] = value;
+}
 std::string CGlobal::GetSEffect(const std::string& key) const { return Lookup(effects_, key); }
 std::string CGlobal::GetMusic(const std::string& key) const { return Lookup(music_, key); }
 

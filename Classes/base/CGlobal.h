@@ -42,6 +42,9 @@ class CGlobal {
   // Overrides one main-configuration value after loading (the desktop program's command
   // line points the client at another server this way).
   void SetMainConfig(const std::string& key, const std::string& value);
+  // Overrides one language text after loading (an address text that follows the web
+  // service the command line names).
+  void SetText(const std::string& key, const std::string& value);
   std::string GetSEffect(const std::string& key) const;
   std::string GetMusic(const std::string& key) const;
   const std::vector<std::string>& GetSensitiveWords() const { return sensitiveWords_; }

@@ -45,6 +45,9 @@ bool ParseBotOptions(const std::vector<std::string>& args, BotOptions& options,
     } else if (arg == "--hands") {
       if (!number(1, 100000)) return false;
       options.hands = static_cast<int>(n);
+    } else if (arg == "--match") {
+      if (!number(1, 65535)) return false;
+      options.match = static_cast<uint32_t>(n);
     } else if (arg == "--timeout-s") {
       if (!number(1, 86400)) return false;
       options.timeoutSeconds = static_cast<int>(n);
@@ -58,6 +61,10 @@ bool ParseBotOptions(const std::vector<std::string>& args, BotOptions& options,
   }
   if (accountGiven != passwordGiven || (accountGiven && options.account.empty())) {
     error = "--account and --password go together";
+    return false;
+  }
+  if (options.match != 0 && !roomGiven) {
+    error = "--match needs the --room of the match";
     return false;
   }
   if (roomGiven && kindGiven) {
@@ -79,6 +86,7 @@ std::string BotUsage(const std::string& program) {
          "  --kind 203|2001      the first room of this kind (default 203, classic)\n"
          "  --hands N            hands to play (default 3)\n"
          "  --trustee            let the server play the hands\n"
+         "  --match ID           sign up for match ID in --room and play it to its end\n"
          "  --collect            after the hands, take the fulfilled tasks' rewards and spin\n"
          "                       the lucky wheel\n"
          "  --timeout-s N        give up after N seconds (default 300)\n"

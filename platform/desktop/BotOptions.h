@@ -17,6 +17,7 @@ struct BotOptions {
   uint16_t kind = 203;
   int hands = 3;
   bool trustee = false;
+  uint32_t match = 0;     // a match to play in room `room` (0: none)
   bool collect = false;   // after the hands: task rewards and a wheel spin
   int timeoutSeconds = 300;
   int stallSeconds = 40;  // silence of the server after which the connection is closed

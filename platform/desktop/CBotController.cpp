@@ -19,6 +19,9 @@
 #include "observer/CMsgNetInRoom.h"
 #include "observer/CMsgNetInSaloon.h"
 #include "protocol/CPureNetOutMessage.h"
+#include "protocol/CSingleTypeNetOutMessage.h"
+#include "protocol/CSingleTypeNetRecvMessage.h"
+#include "protocol/records/MatchRecords.h"
 #include "protocol/GameMessageSend.h"
 #include "protocol/LoginRecvMessages.h"
 #include "protocol/RoomRecvMessages.h"
@@ -289,6 +292,35 @@ void CBotController::OnRawMessage(const CNetMsg* msg) {
     std::string text = failed != nullptr ? failed->szText : "";
     GBKToUTF8(text);
     Fail(kExitFailed, "no seat in room " + std::to_string(serverId_) + ": " + text);
+  } else if (msg->wMainCmdID == 7 && msg->wSubCmdID == 102 && settings_.match != 0 &&
+             !matchJoined_) {
+    // In the match's room: sign up (no fee option: the match takes its chips fee).
+    matchJoined_ = true;
+    auto* join = new net_send::CSingleTypeNetOutMessage<CMD_GP_MatchJoin, 43, 1>();
+    join->body.lMatchID = static_cast<int32_t>(settings_.match);
+    join->SendSelfToNetwork();
+    engine::log("bot: signing up for match %u", settings_.match);
+  } else if (msg->wMainCmdID == 43 && msg->wSubCmdID == 101 && settings_.match != 0) {
+    const auto* answer = dynamic_cast<
+        const net_recv::CSingleTypeNetRecvMessage<CMD_GP_MatchSignUpResult, 43, 101>*>(msg);
+    if (answer != nullptr && answer->body.lResult != 1) {
+      Fail(kExitFailed, "match " + std::to_string(settings_.match) + " refused the sign-up (" +
+                            std::to_string(answer->body.lResult) + ")");
+    }
+  } else if (msg->wMainCmdID == 43 && msg->wSubCmdID == 104 && settings_.match != 0) {
+    const auto* prize = dynamic_cast<
+        const net_recv::CSingleTypeNetRecvMessage<CMD_GR_MatchSendPrize, 43, 104>*>(msg);
+    if (prize == nullptr) return;
+    int64_t won = 0;
+    for (uint16_t i = 0; i < prize->body.wItemCount && i < 8; ++i) {
+      if (prize->body.items[i].lKind == 1 || prize->body.items[i].lKind == 2) {
+        won += prize->body.items[i].lValue;
+      }
+    }
+    results_("match " + std::to_string(settings_.match) + ": rank " +
+             std::to_string(prize->body.wRank) + " prize " + std::to_string(won) + " hands " +
+             std::to_string(handsReported_));
+    Finish();
   } else if (msg->wMainCmdID == 7 && msg->wSubCmdID == 101) {
     Fail(kExitFailed, "room " + std::to_string(serverId_) + " refused the room logon");
   }
@@ -385,7 +417,7 @@ void CBotController::ReportHand() {
            " landlord " + std::to_string(pendingLandlord_) + " score " +
            std::to_string(pendingScore_) + " gold " +
            std::to_string(CGamePlayer::getInstance()->m_lGold));
-  if (handsReported_ >= settings_.hands) {
+  if (settings_.match == 0 && handsReported_ >= settings_.hands) {
     if (!settings_.collect) {
       StandUp();
       return;

@@ -32,6 +32,9 @@ struct BotSettings {
   uint16_t kind = 203;
   int hands = 3;
   bool trustee = false;
+  // A match to take part in (its id; `room` is its room): the player signs up on entering
+  // the room, plays every hand the match seats it at and ends with the prize notice.
+  uint32_t match = 0;
   // A connection the server stays silent on this long (no keep-alive since it was made or
   // since the last one) is closed; the session's watchdog then logs in again.
   double stallSeconds = 40;
@@ -127,6 +130,7 @@ class CBotController : public CNotifyMonitor {
   uint16_t pendingChair_ = 0;
   uint16_t pendingLandlord_ = 0;
   int handsReported_ = 0;
+  bool matchJoined_ = false;
   int wins_ = 0;
   int losses_ = 0;
   float leaveWait_ = 0;

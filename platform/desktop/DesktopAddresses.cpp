@@ -11,6 +11,8 @@ namespace {
 
 // Main-configuration addresses served by the web service.
 const char* const kWebServedUrls[] = {"voice_pack_url", "upgrade_url"};
+// Language texts that are addresses of the web service (the prize pictures).
+const char* const kWebServedTexts[] = {"NL_TurnTable_ImageURL"};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -56,6 +58,11 @@ void ApplyServerAddresses(const ServerAddresses& servers, const char* program) {
       const std::string url = global->GetMainConfig(key);
       const std::string moved = MoveUrlAuthority(url, oldWeb, newWeb);
       if (moved != url) global->SetMainConfig(key, moved);
+    }
+    for (const char* key : kWebServedTexts) {
+      const std::string url = global->GetText(key);
+      const std::string moved = MoveUrlAuthority(url, oldWeb, newWeb);
+      if (moved != url) global->SetText(key, moved);
     }
   }
   engine::log("%s: login server %s, web API %s:%s", program,

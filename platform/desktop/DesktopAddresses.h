@@ -3,7 +3,7 @@
 // service ("webservice_ip", "webservice_url", "webservice_port"). A host or a port not
 // given keeps the configuration's. Addresses of the main
 // configuration that pointed at the old web service (the voice packs, the upgrade
-// download) follow it to the new one; others stay.
+// download) and the prize pictures' address text follow it to the new one; others stay.
 //
 // Threads: main thread only (the configuration is main-thread state).
 #pragma once

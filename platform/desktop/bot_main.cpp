@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   settings.kind = options.kind;
   settings.hands = options.hands;
   settings.trustee = options.trustee;
+  settings.match = options.match;
   settings.collect = options.collect;
   settings.stallSeconds = options.stallSeconds;
   CBotController bot(settings, PrintLine);

@@ -327,17 +327,12 @@ bool CLoginService::OnAccountRequest(CServerSession& session, uint16_t main, uin
     session.SendRecord(21, 204, counts);
     return true;
   }
-  if (main == 43 && sub == 13) {
-    // No matches are held here: the list is empty, so nothing follows the request.
-    engine::log("login: user %u asked for the match list: none", session.userId);
-    return true;
-  }
   if (AnswerTaskRequest(session, tasks_, main, sub, body, len,
                         static_cast<std::int64_t>(std::time(nullptr)), &relief_)) {
     return true;
   }
   if (main == 14 || main == 16 || main == 22 || main == 43 || (main == 203 && sub != 2)) {
-    // Bank, matches and shop are not offered by this server.
+    // Bank and shop are not offered by this server; matches are the match service's.
     engine::log("login: user %u: (%d,%d) is not offered here, ignored", session.userId, main,
                 sub);
     return true;

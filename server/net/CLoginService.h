@@ -2,7 +2,7 @@
 // answer with its extension items, the rejoin server of a user with a hand running, the
 // game type, kind, station and room lists, logon finish, the user's data, and the quiet
 // answers to the lobby's requests: tasks and props from the task store, and quiet answers
-// to what this server has nothing for (matches, bank).
+// to what this server has nothing for (bank). The match service answers main 43.
 //
 // Threads: the io_context thread only.
 #pragma once

@@ -42,7 +42,9 @@ CRoomService::CRoomService(asio::io_context& io, const RoomInfo& info,
       ledger_(ledger),
       epoch_(epoch),
       robotsInUse_(robotsInUse) {
-  const int count = std::max(1, options.tablesPerRoom);
+  // A match room seats its whole field at once.
+  const int matchTables = info.sortId >= 1000 ? (options.matches.fieldPlayers + 2) / 3 : 0;
+  const int count = std::max({1, options.tablesPerRoom, matchTables});
   for (int t = 0; t < count; ++t) {
     TableConfig config;
     config.wildcard = info.kindId == kKindWildcard;
@@ -110,6 +112,7 @@ void CRoomService::BroadcastScore(const RoomUser& user) {
   score.dwUserID = user.account.userId;
   score.dwGold = ClampU32(user.account.gold);
   score.llScore = user.account.gold;
+  if (match_ != nullptr) match_->ShownScore(user.account.userId, &score.llScore);
   Broadcast(8, 102, &score, sizeof(score));
 }
 
@@ -132,6 +135,7 @@ void CRoomService::SendUserCome(CServerSession& to, const RoomUser& user) {
   come.wUserStatus = user.status;
   come.dwGold = ClampU32(user.account.gold);
   come.llScore = user.account.gold;
+  if (match_ != nullptr) match_->ShownScore(user.account.userId, &come.llScore);
   come.dwRecord[0] = user.account.wins;
   come.dwRecord[1] = user.account.losses;
   come.dwRecord[2] = user.account.escapes;
@@ -222,6 +226,7 @@ void CRoomService::OnLogon(CServerSession& session, const uint8_t* body, size_t 
   if (returning && user->Seated() && tables_[user->table]->Playing()) {
     tables_[user->table]->OnConnectionChanged(*user, true);
   }
+  if (match_ != nullptr) match_->OnUserEntered(*user);
 }
 
 void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
@@ -232,6 +237,13 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
     return;
   }
   CRoomTable* table = user->Seated() ? tables_[user->table].get() : nullptr;
+  if (match_ != nullptr && main == 43) return match_->OnMatchMessage(*user, sub, body, len);
+  if (match_ != nullptr && (main == 8 && (sub == 1 || sub == 4))) {
+    // The match seats its entrants and stands them up; a seat asked for is not given.
+    engine::log("room %u: user %u: (8,%u) in a match room, ignored", info_.serverId,
+                session.userId, sub);
+    return;
+  }
   if (main == 8 && sub == 1) return OnSit(*user, body, len);
   if (main == 8 && sub == 4) return OnStandUp(*user);
   if (main == 8 && sub == 3) return;  // the status answer needs nothing
@@ -242,6 +254,13 @@ void CRoomService::OnPacket(CServerSession& session, uint16_t main, uint16_t sub
   if (main == 203 && sub == 504) return OnHorn(*user, body, len);
   if (main == 203 && sub == 2) return SendProps(session, tasks_, user->account.userId);
   if (table == nullptr) {
+    if ((main == 17 || main == 23) && match_ != nullptr) {
+      // A match entrant between its hands arrives in the waiting status and asks for the
+      // table it no longer has; that is no fault.
+      engine::log("room %u: user %u: (%d,%d) between match hands, ignored", info_.serverId,
+                  session.userId, main, sub);
+      return;
+    }
     if (main == 17 || main == 23) {
       session.Close("game message (" + std::to_string(main) + "," + std::to_string(sub) +
                     ") without a seat");
@@ -423,6 +442,14 @@ void CRoomService::OnSessionLeft(CServerSession& session) {
   RoomUser* user = User(session.userId);
   if (user == nullptr || user->session.get() != &session) return;
   user->session.reset();
+  if (match_ != nullptr && match_->KeepsUser(user->account.userId)) {
+    // An entrant stays in the match; its hands are played for it until it comes back.
+    engine::log("room %u: entrant %u dropped", info_.serverId, user->account.userId);
+    if (user->Seated() && tables_[user->table]->Playing()) {
+      tables_[user->table]->OnConnectionChanged(*user, false);
+    }
+    return;
+  }
   if (user->Seated() && tables_[user->table]->Playing()) {
     // The seat is kept for the hand; the table plays for the absent player.
     engine::log("room %u: user %u dropped during a hand", info_.serverId, user->account.userId);

@@ -20,6 +20,7 @@
 
 #include "server/net/CRoomTable.h"
 #include "server/net/FixedDeal.h"
+#include "server/net/IMatchRoom.h"
 #include "server/net/RoomCatalog.h"
 #include "server/net/RoomUser.h"
 #include "server/net/ServicesOptions.h"
@@ -55,6 +56,10 @@ class CRoomService {
   bool TakeFixedDeal(uint32_t userId, FixedDeal& out) {
     return fixedDeals_ && userId != 0 && fixedDeals_(userId, out);
   }
+
+  // A match room's match (none for an ordinary room); set once, before the room opens.
+  void SetMatch(IMatchRoom* match) { match_ = match; }
+  IMatchRoom* Match() const { return match_; }
 
   // For the tables.
   RoomUser* User(uint32_t userId);
@@ -107,6 +112,7 @@ class CRoomService {
   int robotsMade_ = 0;
   int& robotsInUse_;  // shared by every room, capped by ServicesOptions::maxRobots
   FixedDealSource fixedDeals_;
+  IMatchRoom* match_ = nullptr;
 };
 
 }  // namespace ddzserver

@@ -44,8 +44,28 @@ void CRoomTable::Seat(RoomUser& user, uint16_t chair) {
   room_.SetStatus(user, kStatusSeated);
   engine::log("room %u table %u: user %u sat at chair %u", room_.Info().serverId, id_,
               user.account.userId, chair);
+  if (room_.Match() != nullptr) return;  // the match starts the hand
   if (!user.Robot()) AwaitReady(chair);
   ScheduleRobots();
+}
+
+void CRoomTable::LeaveMatchSeat(RoomUser& user) {
+  if (game_.HandRunning()) return;
+  if (user.chair < 3 && chairs_[user.chair] == user.account.userId) chairs_[user.chair] = 0;
+  user.table = kNoSeat;
+  user.chair = kNoSeat;
+}
+
+bool CRoomTable::StartMatchHand() {
+  if (game_.HandRunning() || FreeChairs() != 0) return false;
+  for (uint16_t c = 0; c < 3; ++c) {
+    RoomUser* user = room_.User(chairs_[c]);
+    if (user == nullptr) return false;
+    user->status = kStatusReady;
+    game_.SetConnected(c, user->Robot() || user->Connected(), room_.Now());
+  }
+  TryStart();
+  return game_.HandRunning();
 }
 
 void CRoomTable::StandUp(RoomUser& user) {
@@ -115,6 +135,7 @@ void CRoomTable::StandUpLateReadiers() {
 }
 
 void CRoomTable::OnReady(RoomUser& user) {
+  if (room_.Match() != nullptr) return;  // the match starts its hands itself
   if (game_.HandRunning() || user.status != kStatusSeated) return;
   room_.SetStatus(user, kStatusReady);
   TryStart();
@@ -226,8 +247,11 @@ void CRoomTable::TryStart() {
     return;
   }
   readyTimer_.cancel();
-  randomTask_.OnDeal(chairs_, game_.Config().wildcard,
-                     dealFixed && fixed.taskFixed ? &fixed.task : nullptr);
+  // A match hand books no chips and so pays no random task: none is offered there.
+  if (room_.Match() == nullptr) {
+    randomTask_.OnDeal(chairs_, game_.Config().wildcard,
+                       dealFixed && fixed.taskFixed ? &fixed.task : nullptr);
+  }
   room_.BroadcastTableStatus(*this);
   engine::log("room %u table %u: hand %u dealt", room_.Info().serverId, id_, game_.HandsDealt());
   ArmGameTimer();
@@ -240,6 +264,14 @@ void CRoomTable::OnPlayMade(uint16_t chair, uint8_t type, const uint8_t* cards, 
 void CRoomTable::OnTableNote(const char* note) { engine::log("%s", note); }
 
 void CRoomTable::OnHandEnd(const HandResult& result) {
+  if (IMatchRoom* match = room_.Match()) {
+    // A match hand is scored in match points, not in chips.
+    match->OnHandEnd(*this, result);
+    asio::post(room_.Io(), [this, match, alive = std::weak_ptr<char>(alive_)] {
+      if (!alive.expired() && !game_.HandRunning()) match->OnTableFree(*this);
+    });
+    return;
+  }
   Settle(result);
   // The table is still inside its own call: the seats change once it has returned.
   asio::post(room_.Io(), [this, alive = std::weak_ptr<char>(alive_)] {

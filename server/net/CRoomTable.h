@@ -47,6 +47,12 @@ class CRoomTable : public ITableSink {
   // The robot at `chair` leaves the table and the room so that a person can sit there;
   // only between hands.
   void ReleaseRobot(uint16_t chair);
+  // A match's seat change: frees the chair and nothing more (no robot leaves, nobody
+  // waiting sits down); only between hands.
+  void LeaveMatchSeat(RoomUser& user);
+  // A match's hand: everybody seated is ready, and a person without a connection is
+  // played for from the first turn.
+  bool StartMatchHand();
   void OnReady(RoomUser& user);
   void OnGameMessage(RoomUser& user, uint16_t sub, const uint8_t* body, size_t len);
   void OnRestoreRequest(RoomUser& user);

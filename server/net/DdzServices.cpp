@@ -12,6 +12,15 @@
 
 namespace ddzserver {
 
+namespace {
+
+std::vector<RoomInfo> WithRooms(std::vector<RoomInfo> rooms, const std::vector<RoomInfo>& more) {
+  rooms.insert(rooms.end(), more.begin(), more.end());
+  return rooms;
+}
+
+}  // namespace
+
 DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOptions options,
                          std::vector<RoomInfo> rooms)
     : io_(io),
@@ -24,9 +33,11 @@ DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOpti
       refusedInAll_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
       refusedByAddress_(std::chrono::milliseconds(options_.repeatedLogIntervalMs)),
       epoch_(std::chrono::steady_clock::now()),
-      login_(store, options_, rooms, [this](uint32_t userId) { return RunningHandRoom(userId); }),
+      matches_(store, options_.matches),
+      login_(store, options_, WithRooms(rooms, matches_.Rooms()),
+             [this](uint32_t userId) { return RunningHandRoom(userId); }),
       horns_(store) {
-  for (const RoomInfo& room : rooms) {
+  for (const RoomInfo& room : WithRooms(rooms, matches_.Rooms())) {
     rooms_[room.serverId] =
         std::make_unique<CRoomService>(io, room, options_, store, ledger_, epoch_, robotsInUse_);
     rooms_[room.serverId]->SetFixedDealSource([this](uint32_t userId, FixedDeal& out) {
@@ -37,6 +48,13 @@ DdzServices::DdzServices(asio::io_context& io, CServerStore& store, ServicesOpti
       return true;
     });
   }
+  MatchLobby lobby;
+  lobby.forEachPlazaSession = [this](const std::function<void(CServerSession&)>& fn) {
+    for (auto& [id, session] : sessions_) {
+      if (session->stage == SessionStage::Plaza && session->userId != 0) fn(*session);
+    }
+  };
+  matches_.Bind([this](uint16_t serverId) { return Room(serverId); }, std::move(lobby));
 }
 
 DdzServices::~DdzServices() { Stop(); }
@@ -102,6 +120,8 @@ CRoomService* DdzServices::Room(uint16_t serverId) {
 uint16_t DdzServices::RunningHandRoom(uint32_t userId) const {
   for (const auto& [id, room] : rooms_) {
     if (room->HasRunningHand(userId)) return id;
+    // An entrant of a running match goes back to it, between its hands too.
+    if (room->Match() != nullptr && room->Match()->KeepsUser(userId)) return id;
   }
   return 0;
 }
@@ -188,6 +208,13 @@ void DdzServices::OnPacket(CServerSession& session, uint16_t main, uint16_t sub,
   }
   if (main == 0) return;  // the client's answer to the keep-alive
   if (main == 100) return OnGateway(session, body);
+  if (main == 43 && session.stage == SessionStage::Plaza) {
+    return matches_.OnLoginPacket(session, sub, body, len);
+  }
+  if (main == 43 && session.stage == SessionStage::InRoom) {
+    if (CRoomService* room = Room(session.roomId)) room->OnPacket(session, main, sub, body, len);
+    return;
+  }
 
   switch (session.stage) {
     case SessionStage::Fresh:

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "server/match/CMatchService.h"
 #include "server/net/CLoginService.h"
 #include "server/net/CRoomService.h"
 #include "server/net/CServerSession.h"
@@ -87,6 +88,7 @@ class DdzServices : public ISessionOwner {
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint16_t loginPort_ = 0;
   std::chrono::steady_clock::time_point epoch_;
+  CMatchService matches_;  // before the login service, which lists the match rooms
   CLoginService login_;
   CTaskStore horns_;  // the lobby's horns are used up here
   int robotsInUse_ = 0;  // robots seated in all rooms

@@ -9,6 +9,17 @@
 
 namespace ddzserver {
 
+// The clock of the matches (server/match); tests shorten it to seconds.
+struct MatchClock {
+  bool enabled = true;
+  int fieldPlayers = 6;         // entrants (people and robots) a match starts with
+  int64_t fillAfterMs = 30000;  // after a type-1/2 match's first sign-up, robots fill the field
+  int64_t scheduledStartMs = 600000;   // the first type-3 match, from the server's start
+  int64_t scheduledEveryMs = 3600000;  // the next ones follow at this interval
+  int64_t comeAheadMs = 30000;  // the match-come move goes out this long before the start
+  int handsPerStage = 2;        // hands each table plays in a stage
+};
+
 struct ServicesOptions {
   std::string bindAddress = "127.0.0.1";
   uint16_t loginPort = 0;  // 0: any free port (DdzServices::loginPort() tells which)
@@ -43,6 +54,7 @@ struct ServicesOptions {
   int64_t acceptRetryMaxMs = 1000;
   int64_t repeatedLogIntervalMs = 10000;  // a repeated failure is logged once per interval
 
+  MatchClock matches;
   ReliefOptions relief;  // the gold given to a player who ran out of it
 };
 

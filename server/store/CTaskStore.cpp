@@ -36,6 +36,10 @@ CREATE TABLE IF NOT EXISTS task_shares (
   day INTEGER NOT NULL,
   PRIMARY KEY (user_id, day)
 );
+CREATE TABLE IF NOT EXISTS task_payments (
+  order_id TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL
+);
 )SQL";
 
 std::int64_t Id(std::uint32_t userId) { return static_cast<std::int64_t>(userId); }
@@ -86,11 +90,11 @@ bool CTaskStore::dailyLocked(std::uint32_t userId, std::int64_t day,
   return true;
 }
 
-bool CTaskStore::moveLocked(std::uint32_t userId, const HandFacts* facts, std::int64_t day,
-                            bool* fulfilled) {
+bool CTaskStore::moveLocked(std::uint32_t userId, const HandFacts* facts, TaskCondition event,
+                            std::int64_t day, bool* fulfilled) {
   CSqliteDatabase& db = store_.database();
-  auto steps = [facts](TaskCondition c) {
-    if (facts == nullptr) return c == TaskCondition::Shared ? 1 : 0;
+  auto steps = [facts, event](TaskCondition c) {
+    if (facts == nullptr) return c == event ? 1 : 0;
     return TaskCatalog::Counts(c, *facts);
   };
   for (const TaskDefinition& t : catalog_.tasks) {
@@ -164,7 +168,8 @@ std::vector<std::uint32_t> CTaskStore::recordHand(std::int64_t handId,
     if (!once.run()) return {};
     if (db.changes() == 0) continue;  // this hand moved this user's tasks already
     bool fulfilled = false;
-    if (!moveLocked(facts.userId, &facts, now / kSecondsPerDay, &fulfilled)) return {};
+    if (!moveLocked(facts.userId, &facts, TaskCondition::HandsPlayed, now / kSecondsPerDay, &fulfilled))
+      return {};
     if (fulfilled) fulfilledUsers.push_back(facts.userId);
   }
   if (!tx.commit()) return {};
@@ -182,7 +187,28 @@ bool CTaskStore::recordShare(std::uint32_t userId, std::int64_t now) {
   if (!once.run()) return false;
   if (db.changes() == 0) return false;  // one share a day counts
   bool fulfilled = false;
-  return moveLocked(userId, nullptr, now / kSecondsPerDay, &fulfilled) && tx.commit();
+  return moveLocked(userId, nullptr, TaskCondition::Shared, now / kSecondsPerDay, &fulfilled) &&
+         tx.commit();
+}
+
+bool CTaskStore::recordPayment(std::uint32_t userId, const std::string& orderId, std::int64_t now) {
+  CSqliteDatabase& db = store_.database();
+  std::lock_guard<std::mutex> lock(db.mutex());
+  if (!ensureSchemaLocked()) return false;
+  SqliteTransaction tx(db);
+  if (!tx.begun()) return false;
+  SqliteStatement once(db, "INSERT OR IGNORE INTO task_payments (order_id, user_id) VALUES (?1, ?2)");
+  once.bind(1, orderId).bind(2, Id(userId));
+  if (!once.run()) return false;
+  if (db.changes() == 0) return false;  // this order moved the tasks already
+  bool fulfilled = false;
+  if (!moveLocked(userId, nullptr, TaskCondition::Charged, now / kSecondsPerDay, &fulfilled) ||
+      !tx.commit()) {
+    return false;
+  }
+  engine::log("ddz-server: order %s of user %u moved the first-charge tasks%s", orderId.c_str(),
+              userId, fulfilled ? " (fulfilled)" : "");
+  return true;
 }
 
 std::vector<TaskRecord> CTaskStore::tasks(std::uint32_t userId, std::uint8_t group) {

@@ -72,6 +72,10 @@ class CTaskStore {
                                         std::int64_t now);
   // A finished share: moves the share tasks once a day.
   bool recordShare(std::uint32_t userId, std::int64_t now);
+  // A finished payment of `orderId` (already known to be this user's): moves the
+  // first-charge tasks once per order. False when the order moved them before or the
+  // database failed.
+  bool recordPayment(std::uint32_t userId, const std::string& orderId, std::int64_t now);
 
   // The tasks of one group with the user's progress.
   std::vector<TaskRecord> tasks(std::uint32_t userId, std::uint8_t group);
@@ -99,7 +103,9 @@ class CTaskStore {
  private:
   bool ensureSchemaLocked();
   bool dailyLocked(std::uint32_t userId, std::int64_t day, std::vector<DailyTaskRecord>& out);
-  bool moveLocked(std::uint32_t userId, const HandFacts* facts, std::int64_t day, bool* fulfilled);
+  // Moves the tasks by one hand's `facts`, or by one `event` (a share, a payment) without them.
+  bool moveLocked(std::uint32_t userId, const HandFacts* facts, TaskCondition event, std::int64_t day,
+                  bool* fulfilled);
   bool paidLocked(std::uint32_t userId, const std::string& kind, const std::string& ref,
                   std::int64_t gold, std::int64_t credit, std::int64_t now) {
     return ledger_.payLocked(userId, kind, ref, gold, credit, now) == PayOutcome::Paid;

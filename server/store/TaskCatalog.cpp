@@ -24,7 +24,7 @@ TaskCatalog MakeDefault() {
       {131561, g::kOrdinary, C::HandsPlayed, 5, kAwardChips, 600, false, "勤学苦练", "完成5局游戏"},
       {131562, g::kOrdinaryExtra, C::HandsWon, 3, kAwardChips, 900, false, "连战连捷",
        "赢得3局游戏"},
-      {7100, g::kFirstCharge, C::Never, 1, kAwardChips, 0, false, "首充礼包", "本服务器不提供充值"},
+      {7100, g::kFirstCharge, C::Charged, 1, kAwardChips, 0, false, "首充礼包", "完成一次充值"},
       {131600, g::kMoreGame, C::HandsPlayed, 10, kAwardChips, 1000, false, "再来十局",
        "完成10局游戏"},
       {131580, g::kShare, C::Shared, 1, kAwardChips, 300, false, "分享好友", "分享一次游戏"},
@@ -85,7 +85,7 @@ int TaskCatalog::Counts(TaskCondition condition, const HandFacts& facts) {
     case TaskCondition::WonAsFarmer: return facts.won && !facts.landlord ? 1 : 0;
     case TaskCondition::SpringWon: return facts.won && facts.spring ? 1 : 0;
     case TaskCondition::Shared:
-    case TaskCondition::Never: return 0;
+    case TaskCondition::Charged: return 0;
   }
   return 0;
 }

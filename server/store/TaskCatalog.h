@@ -27,7 +27,7 @@ enum class TaskCondition {
   WonAsFarmer,
   SpringWon,  // won a hand that ended in a spring or anti-spring
   Shared,     // a finished share reported by the client
-  Never,      // nothing on this server moves it (the first-charge offer: no payments here)
+  Charged,    // a finished payment the device host reported (once per order)
 };
 
 // Task groups of the task list request.

@@ -25,6 +25,8 @@ class CTaskActions {
   void writeConfig(WebJson& json) const;
   // The answer of "GetLucklyWheel": the prize in "Data", or the error of an empty counter.
   std::string spin(std::uint32_t userId, std::int64_t now);
+  // The task store the web actions move (a reported payment moves the first-charge tasks).
+  CTaskStore& tasks() { return tasks_; }
 
   // Error code of a spin without a full counter (the client's web error table: "抽奖次数不足").
   static constexpr int kNotCharged = 14;

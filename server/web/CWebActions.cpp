@@ -249,7 +249,7 @@ std::string CWebActions::answer(const std::string& action, const WebParams& para
       {"GetLucklyWheel", [&](const AccountRecord& a) { return taskActions_.spin(a.userId, now); }},
       {"setrecordcheatcom", [&](const AccountRecord& a) { return complain(a, params, now); }},
       {"smspayfinished",
-       [&](const AccountRecord& a) { return AnswerPayFinished(payments_, a, params, now); }},
+       [&](const AccountRecord& a) { return AnswerPayFinished(payments_, taskActions_.tasks(), a, params, now); }},
       {"redeemprop", [&](const AccountRecord& a) { return privileges_.redeem(a.userId, params, now); }},
   };
   auto it = userActions.find(action);

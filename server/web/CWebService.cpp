@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "server/web/CGrowingThreadPool.h"
+#include "server/web/PrizePictures.h"
 #include "server/web/WebJson.h"
 #include "server/web/WebText.h"
 
@@ -93,6 +94,20 @@ bool CWebService::start(const std::string& host, int port) {
       return;
     }
     res.set_content(data, "application/zip");
+  });
+  // Any name under the prize folder reaches the handler, which maps only "<digits>.png".
+  server->Get(R"(/res/prop/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string name = PrizePictureFileName(req.matches[1].str());
+    std::string data;
+    if (name.empty()) {
+      engine::log("ddz-server web: prize picture name refused (%zu bytes)", req.matches[1].length());
+    } else if (!ReadPrizePicture(prizePictureFolder_, name, data)) {
+      engine::log("ddz-server web: prize picture %s is not available", name.c_str());
+    } else {
+      res.set_content(data, "image/png");
+      return;
+    }
+    res.status = 404;
   });
   server->Post(R"(/api/([A-Za-z0-9_]{1,64}))", handle);
   server->set_error_handler([](const httplib::Request& req, httplib::Response& res) {

@@ -43,6 +43,9 @@ class CWebService {
   // The folder whose "1.zip" and "2.zip" are served as "/voice/1.zip" and "/voice/2.zip"
   // (the client's voice packs); set before start(). Empty: no voice packs.
   void setVoicePackFolder(const std::string& folder) { voicePackFolder_ = folder; }
+  // The folder whose "<id>.png" files are served as "/res/prop/<id>.png" (the prize
+  // pictures); set before start(). Empty: none.
+  void setPrizePictureFolder(const std::string& folder) { prizePictureFolder_ = folder; }
 
   // Binds `host`:`port` (0 = any free port) and starts serving. False with a log line
   // when the address cannot be bound.
@@ -55,6 +58,7 @@ class CWebService {
   CWebActions& actions_;
   WebServiceLimits limits_;
   std::string voicePackFolder_;
+  std::string prizePictureFolder_;
   CConnectionReaper reaper_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

@@ -5,7 +5,7 @@
 
 namespace ddzserver {
 
-std::string AnswerPayFinished(CPaymentBook& book, const AccountRecord& account,
+std::string AnswerPayFinished(CPaymentBook& book, CTaskStore& tasks, const AccountRecord& account,
                               const WebParams& params, std::int64_t now) {
   auto order = params.find("orderID");
   auto service = params.find("spOrderID");
@@ -19,6 +19,9 @@ std::string AnswerPayFinished(CPaymentBook& book, const AccountRecord& account,
   switch (book.record(account.userId, order->second, serviceId, now)) {
     case PaymentReport::Recorded:
     case PaymentReport::Repeated:
+      // A repeat too: the tasks count each order once, so a report whose task move was
+      // lost (a failed write) moves them when the client reports it again.
+      tasks.recordPayment(account.userId, order->second, now);
       break;
     case PaymentReport::OtherUser:
       return WebJson::error(web_error::kOrderTaken, "the order belongs to another user");

@@ -60,6 +60,9 @@ void PointClientAt(int loginPort, int webPort) {
   global->SetMainConfig("webservice_ip", "127.0.0.1");
   global->SetMainConfig("webservice_url", "127.0.0.1");
   global->SetMainConfig("webservice_port", std::to_string(webPort));
+  // The prize pictures come from the same server, as the desktop program's options move them.
+  global->SetText("NL_TurnTable_ImageURL",
+                  "http://127.0.0.1:" + std::to_string(webPort) + "/res/prop/%d.png");
   CGameConfigFlags::getInstance()->setLoginSvrAddrPort("127.0.0.1:" + std::to_string(loginPort));
 }
 

@@ -22,7 +22,7 @@ import importlib  # noqa: E402
 import pkgutil  # noqa: E402
 
 import artlib  # noqa: E402
-from artlib import avatars, backgrounds, buttons, cards, configs, dialogs, fonts, sheet  # noqa: E402
+from artlib import avatars, backgrounds, buttons, cards, configs, dialogs, fonts, prize_pictures, sheet  # noqa: E402
 from artlib.output import Output  # noqa: E402
 
 # The first modules draw the shared pieces; every other module of artlib that has a
@@ -51,6 +51,7 @@ def main():
         module.write_all(out)
     for module in screen_modules():
         module.write_all(out)
+    prize_pictures.write_server_files(Output(os.path.join(ROOT, "server", "prizepictures")))
     print(f"artgen: wrote {len(out.written)} files under Resources/")
     if args.sheet:
         for path in sheet.write_all(ROOT, out):

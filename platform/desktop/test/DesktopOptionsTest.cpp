@@ -203,6 +203,8 @@ TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
       global->GetMainConfig("webservice_ip") + ":" + global->GetMainConfig("webservice_port");
   ASSERT_EQ(global->GetMainConfig("voice_pack_url").find("http://" + web + "/"), 0u)
       << "the shipped voice pack address is served by the shipped web address";
+  ASSERT_EQ(global->GetText("NL_TurnTable_ImageURL").find("http://" + web + "/"), 0u)
+      << "the shipped prize picture address is served by the shipped web address";
 
   DesktopOptions options;
   std::string error;
@@ -216,6 +218,7 @@ TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
   EXPECT_EQ(global->GetMainConfig("webservice_url"), "127.0.0.3");
   EXPECT_EQ(global->GetMainConfig("webservice_port"), "5000");
   EXPECT_EQ(global->GetMainConfig("voice_pack_url").find("http://127.0.0.3:5000/"), 0u);
+  EXPECT_EQ(global->GetText("NL_TurnTable_ImageURL"), "http://127.0.0.3:5000/res/prop/%d.png");
 
   // A port alone keeps the host given before, and the served addresses follow again.
   BotOptions bot;
@@ -224,6 +227,7 @@ TEST(DesktopOptionsTest, AddressesReachTheConfigurationAndTheSession) {
   EXPECT_EQ(CGameConfigFlags::getInstance()->getLoginSvrAddrPort(), "127.0.0.2:4001");
   EXPECT_EQ(global->GetMainConfig("webservice_ip"), "127.0.0.3");
   EXPECT_EQ(global->GetMainConfig("voice_pack_url").find("http://127.0.0.3:5001/"), 0u);
+  EXPECT_EQ(global->GetText("NL_TurnTable_ImageURL"), "http://127.0.0.3:5001/res/prop/%d.png");
 
   CGlobal::ResetForTests();
   CGameConfigFlags::getInstance()->ResetForTests();

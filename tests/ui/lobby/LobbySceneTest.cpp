@@ -140,10 +140,13 @@ TEST_F(LobbyTest, RoomListsByKindShowWhatTheServerListed) {
     EXPECT_EQ(lobby->getMode(), CLobbyScene::kModeMain);
     EXPECT_TRUE(lobby->widget("panel_normal")->isShownInTree());
   }
-  // No match is listed: the match entry says so and stays on the main panel.
+  // The server lists its matches: the match entry opens the match panel.
   ASSERT_TRUE(driver_.tap("item3"));
-  EXPECT_EQ(ToastText(), Text("LBS_RoomNotOpen"));
-  EXPECT_EQ(lobby->getMode(), CLobbyScene::kModeMain);
+  driver_.step(0.3f);
+  EXPECT_EQ(ToastText(), "");
+  EXPECT_EQ(lobby->getMode(), CLobbyScene::kModeMatch);
+  driver_.step(0.5f);
+  EXPECT_TRUE(Screenshot("lobby_matches_from_server.png"));
 }
 
 TEST_F(LobbyTest, EntryLimitsRefuseARoomWithTheirTexts) {

@@ -60,21 +60,28 @@ TEST(LoginService, RegistrationAnswersInTheOrderTheClientExpects) {
   EXPECT_GT(textLength, 0);
   EXPECT_EQ(announcement.body.size(), 14u + textLength + 2u);
 
-  // The rooms: several classic rooms with different cells and a wildcard room.
+  // The rooms: several classic rooms with different cells, a wildcard room, and the three
+  // match rooms (numbered 1000 and above, classic).
   const Packet& rooms = client.Skipped()[3];
   ASSERT_EQ(rooms.body.size() % sizeof(tagGameServer), 0u);
   std::set<uint32_t> classicCells;
   int wildcard = 0;
+  int matchRooms = 0;
   for (size_t i = 0; i < rooms.body.size() / sizeof(tagGameServer); ++i) {
     tagGameServer room;
     std::memcpy(&room, rooms.body.data() + i * sizeof(room), sizeof(room));
-    EXPECT_LT(room.wSortID, 1000);
     EXPECT_EQ(room.wServerPort, server.Port());
+    if (room.wSortID >= 1000) {
+      EXPECT_EQ(room.wKindID, 203);
+      ++matchRooms;
+      continue;
+    }
     if (room.wKindID == 203) classicCells.insert(room.dwCellScore);
     if (room.wKindID == 2001) ++wildcard;
   }
   EXPECT_GE(classicCells.size(), 3u);
   EXPECT_GE(wildcard, 1);
+  EXPECT_EQ(matchRooms, 3);
 
   // The user data answer carries the new account's gold.
   client.ClearSkipped();

@@ -187,7 +187,9 @@ def ok_button():
 
 # ---- layout -------------------------------------------------------------------------------
 
-BUTTON_AT = (700, 290)  # left of the card recorder's button: clear of the hand, the complaint and trustee buttons
+# Under the complaint button in the right column: left of the recorder it met the recorder's
+# button, which moves left while a bought privilege runs; the hand starts just below.
+BUTTON_AT = (764, 208)
 BOARD_AT = (400, 250)
 BOARD_SIZE = (520, 250)
 
