@@ -60,12 +60,16 @@ CLobbyScene* LobbyClientTest::RunLobby(int mode) {
 
 // ---- With a server ----------------------------------------------------------------------
 
-void LobbyTest::SetUp() {
-  ASSERT_FALSE(folder_.path().empty());
+e2e::ServerOptions LobbyTest::Options() const {
   e2e::ServerOptions options;
   options.robotDelayMs = 300;
   options.turnTimeoutS = 3;
-  ASSERT_TRUE(StartServer(options));
+  return options;
+}
+
+void LobbyTest::SetUp() {
+  ASSERT_FALSE(folder_.path().empty());
+  ASSERT_TRUE(StartServer(Options()));
   LobbyClientTest::SetUp();
 }
 

@@ -55,6 +55,8 @@ class LobbyTest : public LobbyClientTest {
   void TearDown() override;
   int LoginPort() const override { return server_.LoginPort(); }
   int WebPort() const override { return server_.WebPort(); }
+  // The server's options; a test of another server setting adds its own.
+  virtual e2e::ServerOptions Options() const;
 
   // Loads the remote configuration and logs in with the device account; true once the
   // login server's lists arrived.

@@ -133,7 +133,7 @@ TEST_F(MatchRankTable, SignUpStatesTheBannerAndTheRefusedExit) {
   // The rank button and the own rank under it keep clear of the table's right-hand side.
   for (const char* name : {"rankBtn", "myrank"}) {
     const engine::Rect box = W(name)->getWorldBoundingBox();
-    for (const char* table : {"btn_cardrec", "btnchat", "imgheadbg1", "cut1", "cardbk1"}) {
+    for (const char* table : {"btn_cardrec", "btngoldbox", "btncanceltrust", "btnchat", "imgheadbg1", "cut1", "cardbk1"}) {
       engine::ui::Widget* other = Table()->widget(table);
       ASSERT_NE(other, nullptr) << table;
       EXPECT_FALSE(box.intersectsRect(other->getWorldBoundingBox())) << name << " covers " << table;

@@ -173,10 +173,10 @@ def rank_layout():
     return {"version": 1, "root": {
         "type": "Panel", "name": "panel_root", "size": [800, 480], "children": [
             info,
-            # Below the table's card-recorder button and of its size, clear of the right
-            # seat and of the hand.
+            # In the table's right column between the card-recorder button and the gold
+            # box's, of their size; the own rank stands left of it, over the trustee cancel.
             button_node("rankBtn", M + "btn_rank", [764, 254], visible=False, zOrder=2),
-            label("myrank", "0/0", [764, 224], 16, GOLD, anchor=[0.5, 0.5]),
+            label("myrank", "0/0", [724, 258], 16, GOLD, anchor=[1, 0.5]),
             label("Label_Basescroe", "", [40, 466], 14, CREAM, anchor=[0, 0.5], visible=False),
             button_node("btnShare", M + "btn_share", [760, 360], visible=False),
             progress, level_up, wait, ranking, start, win, lose]}}
