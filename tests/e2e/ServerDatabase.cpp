@@ -6,8 +6,9 @@
 
 namespace e2e {
 
-ServerDatabase::ServerDatabase(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+ServerDatabase::ServerDatabase(const std::string& path, Access access) {
+  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     openError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -58,6 +59,14 @@ long long ServerDatabase::Number(const std::string& sql, const std::vector<std::
   const std::vector<Row> rows = Query(sql, params, error);
   if (rows.empty() || rows[0].empty() || rows[0][0].empty()) return fallback;
   return std::strtoll(rows[0][0].c_str(), nullptr, 10);
+}
+
+std::string WriteServerDatabase(const std::string& path, const std::string& sql,
+                                const std::vector<std::string>& params) {
+  ServerDatabase db(path, ServerDatabase::Access::ReadWrite);
+  std::string error;
+  db.Query(sql, params, error);
+  return error;
 }
 
 }  // namespace e2e

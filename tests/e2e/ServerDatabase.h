@@ -1,5 +1,6 @@
 // The server's SQLite file opened read-only, for checking what the server stored against
-// what the clients were told.
+// what the clients were told; and one write at a time, for a test that sets up what the
+// server has no action for here (credit a purchase would have given, a horn bought).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@ class ServerDatabase {
  public:
   using Row = std::vector<std::string>;
 
-  explicit ServerDatabase(const std::string& path);
+  enum class Access { ReadOnly, ReadWrite };
+  explicit ServerDatabase(const std::string& path, Access access = Access::ReadOnly);
   ~ServerDatabase();
   ServerDatabase(const ServerDatabase&) = delete;
   ServerDatabase& operator=(const ServerDatabase&) = delete;
@@ -33,5 +35,10 @@ class ServerDatabase {
   sqlite3* db_ = nullptr;
   std::string openError_;
 };
+
+// Runs one statement that changes the server's database, parameters bound as text; empty
+// on success, else the error.
+std::string WriteServerDatabase(const std::string& path, const std::string& sql,
+                                const std::vector<std::string>& params);
 
 }  // namespace e2e

@@ -1,7 +1,6 @@
 // The horn from the lobby against a real ddz-server: with one horn the typed line reaches
 // another logged-on player and the sender's own broadcast line, and the horn is used up
 // once; with none left the sender is told "GAS_UserChat" and nothing is sent.
-#include <sqlite3.h>
 
 #include <optional>
 #include <string>
@@ -44,14 +43,12 @@ std::optional<std::string> LineWith(ddztest::TestClient& client, const std::stri
 class LobbyHornTest : public LobbyTest {
  protected:
   void GiveHorns(int count) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql = "INSERT INTO user_props (user_id, prop_id, amount) VALUES (" +
-                            UserId() + ", 224, " + std::to_string(count) +
-                            ") ON CONFLICT(user_id, prop_id) DO UPDATE SET amount = excluded.amount";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(
+                  server_.DatabasePath(),
+                  "INSERT INTO user_props (user_id, prop_id, amount) VALUES (?1, 224, ?2) "
+                  "ON CONFLICT(user_id, prop_id) DO UPDATE SET amount = excluded.amount",
+                  {UserId(), std::to_string(count)}),
+              "");
   }
   long long HornsOnServer() const {
     e2e::ServerDatabase db(server_.DatabasePath());

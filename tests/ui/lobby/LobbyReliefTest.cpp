@@ -1,7 +1,6 @@
 // The relief in the lobby against a real ddz-server: a player who comes back to the lobby
 // without gold is offered the relief, takes it with OK, is paid once and sees the new
 // chips; a player with gold is offered nothing.
-#include <sqlite3.h>
 
 #include <string>
 
@@ -22,13 +21,10 @@ std::string UserId() { return std::to_string(CGamePlayer::getInstance()->Current
 class LobbyReliefTest : public LobbyTest {
  protected:
   void SetGold(long long gold) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql =
-        "UPDATE accounts SET gold = " + std::to_string(gold) + " WHERE user_id = " + UserId();
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(server_.DatabasePath(),
+                                       "UPDATE accounts SET gold = ?1 WHERE user_id = ?2",
+                                       {std::to_string(gold), UserId()}),
+              "");
   }
   long long Number(const std::string& sql) const {
     e2e::ServerDatabase db(server_.DatabasePath());

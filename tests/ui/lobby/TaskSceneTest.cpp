@@ -2,7 +2,6 @@
 // server's daily tasks, replacing one costs its price once, the achievement tab lists the
 // achievements, and a row whose reward text is short or whose required count is zero
 // offers no claim.
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -72,13 +71,10 @@ class TaskSceneTest : public LobbyTest {
 
   // Gives the account credit to pay with, the way a purchase would have.
   void SetCredit(long long credit) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql =
-        "UPDATE accounts SET credit = " + std::to_string(credit) + " WHERE user_id = " + UserIdText();
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(server_.DatabasePath(),
+                                       "UPDATE accounts SET credit = ?1 WHERE user_id = ?2",
+                                       {std::to_string(credit), UserIdText()}),
+              "");
   }
 
   std::unique_ptr<e2e::ServerDatabase> db_;

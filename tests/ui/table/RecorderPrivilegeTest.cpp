@@ -3,7 +3,6 @@
 // and starts the clock beside the recorder button; too little credit shows its text and
 // charges nothing; the props answer lists the privilege with its remaining time, so a new
 // table has the recorder at once. Both tables.
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -45,13 +44,10 @@ class RecorderPrivilegeTest : public TableTest, public ::testing::WithParamInter
     return Stored("SELECT COUNT(*) FROM wealth_ledger WHERE user_id = ?1 AND kind = 'privilege'");
   }
   void SetCredit(long long credit) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql =
-        "UPDATE accounts SET credit = " + std::to_string(credit) + " WHERE user_id = " + UserIdText();
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(server_.DatabasePath(),
+                                       "UPDATE accounts SET credit = ?1 WHERE user_id = ?2",
+                                       {std::to_string(credit), UserIdText()}),
+              "");
   }
   std::string Text(const std::string& name) const {
     auto* text = dynamic_cast<engine::ui::Text*>(Table()->widget(name));

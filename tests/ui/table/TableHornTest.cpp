@@ -2,7 +2,6 @@
 // tables: with one horn the line goes to the room and comes back on the table's own
 // scrolling line, and the horn is used up once; with none left the player is told
 // "GAS_UserChat" and nothing is sent.
-#include <sqlite3.h>
 
 #include <string>
 
@@ -33,13 +32,10 @@ class TableHornTest : public TableTest, public ::testing::WithParamInterface<uin
   }
   std::string UserId() const { return std::to_string(CGamePlayer::getInstance()->CurrentUserID()); }
   void GiveOneHorn() {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql =
-        "INSERT INTO user_props (user_id, prop_id, amount) VALUES (" + UserId() + ", 224, 1)";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(
+                  server_.DatabasePath(),
+                  "INSERT INTO user_props (user_id, prop_id, amount) VALUES (?1, 224, 1)", {UserId()}),
+              "");
   }
   long long HornsOnServer() const {
     e2e::ServerDatabase db(server_.DatabasePath());

@@ -2,7 +2,6 @@
 // offered nothing; a player left without gold after a hand is offered the relief, takes
 // it, is paid once, and plays the next hand; the day's allowance used up, a further claim
 // is refused with "GetRelief" and pays nothing.
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -53,13 +52,10 @@ class TableReliefTest : public TableTest {
     return Number("SELECT COUNT(*) FROM wealth_ledger WHERE user_id = ? AND kind = 'relief'");
   }
   void SetGold(long long gold) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql =
-        "UPDATE accounts SET gold = " + std::to_string(gold) + " WHERE user_id = " + UserId();
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(server_.DatabasePath(),
+                                       "UPDATE accounts SET gold = ?1 WHERE user_id = ?2",
+                                       {std::to_string(gold), UserId()}),
+              "");
   }
   CNotificationLayer* ReliefNotice() const {
     return Table() ? dynamic_cast<CNotificationLayer*>(

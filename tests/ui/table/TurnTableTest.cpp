@@ -2,7 +2,6 @@
 // counter lights the spin button, a spin turns the inner wheel onto the prize the server
 // drew and empties the counter; a spin the server refuses shows its text; a spin whose web
 // request fails on both hosts leaves the wheel usable and says so.
-#include <sqlite3.h>
 
 #include <string>
 
@@ -41,15 +40,11 @@ class TurnTableTest : public TableTest {
 
   // Puts the wheel's counter at `amount` on the server and lets the client read it.
   void SetCharge(int amount, bool wait = true) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const std::string sql = "INSERT OR REPLACE INTO user_props (user_id, prop_id, amount) VALUES (" +
-                            UserIdText() + ", 6076, " + std::to_string(amount) + ")";
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
+    EXPECT_EQ(e2e::WriteServerDatabase(
+                  server_.DatabasePath(),
+                  "INSERT OR REPLACE INTO user_props (user_id, prop_id, amount) VALUES (?1, 6076, ?2)",
+                  {UserIdText(), std::to_string(amount)}),
+              "");
     if (!wait) return;
     CPropsData::getInstance()->requestProps();
     ASSERT_TRUE(RunUntil([&] { return CPropsData::getInstance()->getPropsRemainTimes(6076) == amount; }));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "HornWire.h"
 #include "ServerHarness.h"
 #include "protocol/records/FrameRecords.h"
 #include "server/store/CTaskStore.h"
@@ -17,23 +18,7 @@ using namespace ddztest;
 namespace {
 
 constexpr uint16_t kClassicRoom = 101;
-constexpr int kHorn = 224;
-
-bool Blow(TestClient& client, const std::string& line) {
-  CMD_GF_UserProp use{};
-  use.dwTargetUserID = kHorn;
-  use.wPropID = 1;
-  use.wCount = 257;
-  std::memcpy(use.szData, line.data(), line.size());
-  return client.Send(203, 504, &use, kUserPropHeadSize + sizeof use.szData);
-}
-
-std::optional<std::string> NextLine(TestClient& client, int ms) {
-  auto p = client.WaitFor(23, 300, ms);
-  if (!p) return std::nullopt;
-  const auto m = p->As<CMD_GF_Message>();
-  return std::string(m.szContent, m.wLength);
-}
+constexpr int kHorn = kHornProp;
 
 }  // namespace
 

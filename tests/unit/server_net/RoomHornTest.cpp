@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "HornWire.h"
 #include "ServerHarness.h"
 #include "protocol/records/FrameRecords.h"
 #include "server/store/CTaskStore.h"
@@ -16,28 +17,7 @@ using namespace ddztest;
 namespace {
 
 constexpr uint16_t kClassicRoom = 101;
-constexpr int kHorn = 224;
-
-bool Blow(TestClient& client, const std::string& line) {
-  CMD_GF_UserProp use{};
-  use.dwTargetUserID = kHorn;
-  use.wPropID = 1;
-  use.wCount = 257;
-  std::memcpy(use.szData, line.data(), line.size());
-  return client.Send(203, 504, &use, kUserPropHeadSize + sizeof use.szData);
-}
-
-// The next system line (23/300) within `ms`, as text.
-std::optional<std::string> NextLine(TestClient& client, int ms) {
-  for (int i = 0; i < 40; ++i) {
-    auto p = client.Next(ms);
-    if (!p) return std::nullopt;
-    if (p->main != 23 || p->sub != 300) continue;
-    const auto m = p->As<CMD_GF_Message>();
-    return std::string(m.szContent, m.wLength);
-  }
-  return std::nullopt;
-}
+constexpr int kHorn = kHornProp;
 
 }  // namespace
 
