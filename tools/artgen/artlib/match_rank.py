@@ -22,10 +22,10 @@ PRIZE_KINDS = {1: ("金", (230, 170, 30)), 2: ("金", (230, 170, 30)), 3: ("钻"
                7: ("师", (200, 90, 40))}
 
 
-def digits(name, text, pos, spec):
+def digits(name, text, pos, char_map):
     """A digit label drawn from one of the maps above."""
-    return {"type": "DigitLabel", "name": name, "text": text, "charMap": {"file": spec[0]},
-            "itemWidth": spec[1], "itemHeight": spec[2], "position": pos, "anchor": [0.5, 0.5]}
+    return {"type": "DigitLabel", "name": name, "text": text, "charMap": {"file": char_map[0]},
+            "itemWidth": char_map[1], "itemHeight": char_map[2], "position": pos, "anchor": [0.5, 0.5]}
 
 
 def plate(w, h, fill=(60, 14, 12, 225), rim=(230, 180, 90, 255)):
