@@ -10,12 +10,15 @@
 #include "database/CGamePlayer.h"
 #include "database/CPropsData.h"
 #include "database/CTaskData.h"
+#include "dialogs/CUnavailableLayer.h"
 #include "dialogs/CenteredLayout.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTags.h"
+#include "dialogs/LoadingLayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/SceneNode.h"
 #include "engine/gfx/actions/ArmatureAnimation.h"
 #include "engine/gfx/actions/ArmatureDataManager.h"
 #include "engine/gfx/actions/CallFunc.h"
@@ -31,6 +34,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
+#include "lobby/CLobbyScene.h"
 #include "web/CHTTPRequest.h"
 #include "web/WebAction.h"
 #include "web/ui/CDownloadImage.h"
@@ -42,7 +46,8 @@ using engine::ui::Widget;
 
 namespace {
 
-const EN_NOTIFY_ID kListened[] = {EN_NOTIFY_WEB_LUCKY_WHEEL, EN_NOTIFY_PRIVILEGE_INFO};
+const EN_NOTIFY_ID kListened[] = {EN_NOTIFY_WEB_LUCKY_WHEEL, EN_NOTIFY_PRIVILEGE_INFO,
+                                  EN_NOTIFY_LOGIN_ROOM_FAILED};
 constexpr const char* kAniFolder = "turntable/TurnTableAni/";
 constexpr const char* kAniName = "TurnTableAni";
 constexpr int kChargeTaskType = 3;  // web tasks that tell how the counter fills
@@ -70,6 +75,19 @@ void LoadPropPicture(const std::shared_ptr<engine::ui::ImageView>& image, int pr
   if (FormatIntegers(Text("NL_TurnTable_ImageURL"), {id != 0 ? id : propId}, url)) {
     CDownloadImage::getInstance()->downloadImage(url, image);
   }
+}
+
+// The lobby the wheel was opened over: an ancestor, or a layer of the running scene.
+CLobbyScene* LobbyBeneath(engine::Node* wheel) {
+  for (engine::Node* n = wheel; n != nullptr; n = n->getParent()) {
+    if (auto* lobby = dynamic_cast<CLobbyScene*>(n)) return lobby;
+  }
+  auto scene = engine::SceneNode::getRunning();
+  if (!scene) return nullptr;
+  for (const auto& child : scene->getChildren()) {
+    if (auto* lobby = dynamic_cast<CLobbyScene*>(child.get())) return lobby;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<engine::Armature> NewAnimation(const char* movement) {
@@ -372,17 +390,52 @@ void TurnTableLayer::CloseBtnClick(Widget* sender, TouchEventType type) {
 void TurnTableLayer::menuRecharge(Widget*, TouchEventType type) {
   if (type != TouchEventType::Ended) return;
   PlaySEffect("EFFECTFILE_BTNCLICK");
-  MessageBox(Text("LBS_FeatureNotOpen"));  // this client has no shop
+  // This client has no shop: the notice the lobby shows for it, over the wheel, under the
+  // shop's tag so that a second tap finds it up.
+  engine::Node* host = getParent() != nullptr ? getParent() : this;
+  if (host->getChildByTag(CLobbyScene::kTagShopScene)) return;
+  if (auto notice = CUnavailableLayer::create("shop")) {
+    host->addChild(notice, getLocalZOrder() + 1, CLobbyScene::kTagShopScene);
+  }
 }
 
 void TurnTableLayer::menuQuickGame(Widget* sender, TouchEventType type) {
-  // The side panel (and this button) shows only away from a table; no screen of this
-  // client opens the wheel there yet, so the quick game is not offered.
-  if (type != TouchEventType::Ended) return;
+  CLobbyScene* lobby = LobbyBeneath(this);
+  // The lobby enters the room and clears its own loading overlay when the room refuses.
+  engine::Node* loadingHost = lobby != nullptr ? static_cast<engine::Node*>(lobby) : this;
+  switch (type) {
+    case TouchEventType::Began:
+      AppendLoadingLayer(loadingHost, LoadingLayer::kModeFullPanel);
+      return;
+    case TouchEventType::Canceled:
+      RemoveLoadingLayer(loadingHost);
+      return;
+    case TouchEventType::Moved:
+      return;
+    case TouchEventType::Ended:
+      break;
+  }
+  if (sender) sender->setTouchEnabled(false);
   PlaySEffect("EFFECTFILE_BTNCLICK");
-  if (sender) sender->setTouchEnabled(true);
-  MessageBox(Text("LBS_FeatureNotOpen"));
-  clearLoadingState();
+  if (lobby == nullptr) {
+    // The side panel with this button shows only away from a table, over the lobby.
+    engine::log("TurnTableLayer: quick game without a lobby beneath the wheel");
+    if (sender) sender->setTouchEnabled(true);
+    RemoveLoadingLayer(loadingHost);
+    return;
+  }
+  int32_t smallest = 0;
+  const tagGameServer* room =
+      lobby->getRoomList().QuickStart(CGamePlayer::getInstance()->m_lGold, &smallest);
+  if (room == nullptr) {
+    MessageBox(FormatInt(Text("LBS_EnterMinLimit"), smallest));
+    if (sender) sender->setTouchEnabled(true);
+    RemoveLoadingLayer(loadingHost);
+    clearLoadingState();
+    return;
+  }
+  quickGameButton_ = sender;
+  lobby->DoEnterRoom(*room);
 }
 
 void TurnTableLayer::clearLoadingState() { RemoveLoadingLayer(this); }
@@ -393,5 +446,8 @@ void TurnTableLayer::Notify(CNotification* notification) {
     onPrizeAnswer(*notification);
   } else if (notification->id == EN_NOTIFY_PRIVILEGE_INFO) {
     updateNLpro();
+  } else if (notification->id == EN_NOTIFY_LOGIN_ROOM_FAILED && quickGameButton_ != nullptr) {
+    quickGameButton_->setTouchEnabled(true);  // the lobby said why; the player may try again
+    quickGameButton_ = nullptr;
   }
 }

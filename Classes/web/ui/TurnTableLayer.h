@@ -70,4 +70,6 @@ class TurnTableLayer : public ModalLayer, public CNotifyMonitor {
   bool atTable_ = false;
   bool waiting_ = false;
   bool entered_ = false;
+  // The quick game's button while the lobby enters the chosen room.
+  engine::ui::Widget* quickGameButton_ = nullptr;
 };
