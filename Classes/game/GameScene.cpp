@@ -187,7 +187,7 @@ void GameScene::wireExtras() {
   };
   details_ = std::make_unique<PlayerDetails>(*stage_, guideMode_, std::move(detailHooks));
   details_->wire();
-  goldBox_ = std::make_unique<TableGoldBox>(*stage_, *this, guideMode_, bonusKind());
+  goldBox_ = std::make_unique<TableGoldBox>(*stage_, *this, guideMode_ || matchRoom_, bonusKind());
   goldBox_->wire();
   randomTask_ = std::make_unique<RandomTaskBanner>(*stage_, guideMode_, [this] {
     if (topBar_) topBar_->drawCredit();

@@ -59,8 +59,8 @@ std::minstd_rand& Random() {
 
 }  // namespace
 
-TableGoldBox::TableGoldBox(TableStage& stage, IHandTimers& timers, bool guideMode, int kindId)
-    : stage_(stage), timers_(timers), guideMode_(guideMode), kindId_(kindId) {
+TableGoldBox::TableGoldBox(TableStage& stage, IHandTimers& timers, bool absent, int kindId)
+    : stage_(stage), timers_(timers), absent_(absent), kindId_(kindId) {
   CMessageCenter::getInstance()->AddListenner(EN_NOTIFY_GAME_BONUS_STATUS, this);
   CMessageCenter::getInstance()->AddListenner(EN_NOTIFY_GAME_BONUS_CONFIG, this);
 }
@@ -79,7 +79,7 @@ void TableGoldBox::wire() {
     engine::log("TableGoldBox: the table has no \"btngoldbox\" or \"Panel_goldbox\"");
     return;
   }
-  if (guideMode_) return;
+  if (absent_) return;
   button->addTouchEventListener([this](Widget*, TouchEventType type) {
     if (type == TouchEventType::Ended) onButton();
   });
@@ -138,7 +138,7 @@ bool TableGoldBox::isPanelOpen() const {
 }
 
 void TableGoldBox::Notify(CNotification* n) {
-  if (n == nullptr || guideMode_) return;
+  if (n == nullptr || absent_) return;
   if (n->id == EN_NOTIFY_GAME_BONUS_STATUS) {
     statusKnown_ = true;
     drawStatus();
@@ -173,7 +173,7 @@ void TableGoldBox::drawStatus() {
 }
 
 void TableGoldBox::onButton() {
-  if (guideMode_ || !statusKnown_) return;
+  if (absent_ || !statusKnown_) return;
   if (CGameConfig::getInstance()->getGameBonusCount() >= 1) {
     showTip();
     return;

@@ -7,7 +7,8 @@
 // are drawn. The table's game kind (203 classic, 2001 wildcard) goes with every request.
 //
 // The button shows only while the web service reports a box still to earn today, only
-// when scores are shown, and never at the guide table.
+// when scores are shown, and never at the guide table or in a match room (their hands
+// earn no box).
 //
 // Threads: main thread only.
 #pragma once
@@ -32,7 +33,8 @@ class TableGoldBox : public CNotifyMonitor {
   static constexpr float kOtherPrizesSeconds = 1.7f;
   static constexpr float kCloseOfferSeconds = 2.2f;
 
-  TableGoldBox(TableStage& stage, IHandTimers& timers, bool guideMode, int kindId);
+  // `absent`: the table has no gold box (the guide table, a match room).
+  TableGoldBox(TableStage& stage, IHandTimers& timers, bool absent, int kindId);
   ~TableGoldBox() override;
 
   // Finds the widgets, adds the chest animations and wires the touches; call once the
@@ -63,7 +65,7 @@ class TableGoldBox : public CNotifyMonitor {
 
   TableStage& stage_;
   IHandTimers& timers_;
-  bool guideMode_;
+  bool absent_;
   int kindId_;
   bool statusKnown_ = false;
   bool waitingForPrize_ = false;

@@ -68,6 +68,9 @@ class QuickMatchTest : public LobbyTest {
     auto* table = RunningLayer<GameScene>();
     if (layer == nullptr || table == nullptr) return;
     engine::ui::Widget* root = layer->root();
+    // Match hands earn no gold box: the box never shows in the match room.
+    engine::ui::Widget* goldBox = table->widget("btngoldbox");
+    if (goldBox != nullptr && goldBox->isShownInTree()) goldBoxSeen_ = true;
     if (LabelText(root, "label_matchtips").find("决赛") != std::string::npos && !finalTipSeen_) {
       finalTipSeen_ = true;
       Screenshot("match_play_final.png");
@@ -99,6 +102,7 @@ class QuickMatchTest : public LobbyTest {
   }
 
   bool finalTipSeen_ = false;
+  bool goldBoxSeen_ = false;
   float progress_ = 0;
   bool rankingAsked_ = false;
   bool rankingSeen_ = false;
@@ -144,6 +148,7 @@ TEST_F(QuickMatchTest, AQuickMatchFromTheLobbyIsPlayedToItsResultAndPrize) {
   Screenshot("match_play_result.png");
 
   EXPECT_TRUE(rankingSeen_) << "the ranking was asked for while the match ran";
+  EXPECT_FALSE(goldBoxSeen_) << "the gold box showed in the match room";
   EXPECT_TRUE(ownFirst_) << "the own row leads the ranking, marked";
   EXPECT_EQ(rankingRows_, 6u);
   // Six entrants: the first stage promotes three to the final.
