@@ -144,7 +144,7 @@ bool CMySocket::Connect(const char* host, unsigned short port) {
   if (rc != 0) {
     engine::log(">>>>>>>>>>%s:%d->connect to %s:%d error, err:%s", NET_SRC, __LINE__, host_, port_,
                 std::strerror(error));
-    state_.store(kClosed);
+    if (state_.load() != kConnectRequested) state_.store(kClosed);
     return false;
   }
   state_.store(kConnected);
@@ -234,6 +234,10 @@ int CMySocket::Recv(int waitMs) {
 
 void CMySocket::Close() {
   state_.store(kClosed);
+  CloseKeepingState();
+}
+
+void CMySocket::CloseKeepingState() {
   connected_.store(false);
   std::lock_guard<std::mutex> lock(fdMutex_);
   if (fd_ < 0) return;

@@ -1,7 +1,9 @@
 // The client's TCP socket: address resolution (IPv4, or IPv6-only networks), blocking
 // connect, sending, and a bounded readiness wait before each read into the stream buffer.
 //
-// Connection states: 0 never used, 1 closed, 2 (re)connect requested, 4 connected.
+// Connection states: 0 never used, 1 closed, 2 (re)connect requested, 4 connected. A
+// requested connection stays 2 through every attempt (a failed one too) until it is made or
+// closed, so a reader never mistakes an attempt in progress for a closed connection.
 //
 // Threads: the network thread creates, connects, sends and reads. Any thread may read the
 // state and call Close(); a Close() from another thread shuts the connection down at once
@@ -40,6 +42,9 @@ class CMySocket {
   // positive count, -1 when the connection broke (it is closed then).
   int Recv(int waitMs = kReadWaitMs);
   void Close();
+  // Closes as Close() does but leaves the state as it is: a reconnection drops the old
+  // connection while its state keeps saying "(re)connect requested".
+  void CloseKeepingState();
 
   // True when resolving `probeHost` gives any IPv6 address: the network is IPv6-only.
   bool isIPV6Net(const char* probeHost);

@@ -50,7 +50,10 @@ void CNetProxy::PushReceived(CNetMsg* msg) {
 }
 
 bool CNetProxy::Reconnect() {
-  CloseSocket(Reconect);
+  // The main thread reads the state right after asking for a connection; it must keep
+  // reading "requested" while this attempt runs, never a passing "closed".
+  if (const char* text = CloseReasonText(Reconect)) netlog::File("%s", text);
+  socket_.CloseKeepingState();
   crypto_.reset(new CNetCrypto(CNetCrypto::Role::Client));
   crypto_->SetCheckFailedHandler([this] { Raise(EN_NOTIFY_CHECKCODE_ERROR); });
   socket_.FinishPendingClose();
@@ -67,7 +70,7 @@ bool CNetProxy::Reconnect() {
     engine::log("%s:%d->connect to %s:%d error", NET_SRC, __LINE__, host.c_str(), port);
   } else {
     engine::log("%s:%d->create net error!", NET_SRC, __LINE__);
-    socket_.Close();
+    socket_.CloseKeepingState();
   }
   socket_.SetState(CMySocket::kConnectRequested);
   Raise(EN_NOTIFY_NET_BREAK);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "TestMessages.h"
@@ -273,6 +274,30 @@ TEST_F(ProxyTest, UnreachableServerIsRetriedUntilItAnswers) {
   ASSERT_TRUE(proxy()->ResetSocket("127.0.0.1", peer.port()));
   ASSERT_TRUE(peer.Accept());
   ASSERT_TRUE(PumpUntil([&] { return recorder_->Count(EN_NOTIFY_NET_CONNECTED) == 1; }));
+}
+
+// The main thread asks for a connection and reads the state at once to decide whether to
+// queue its logon; while the network thread retries, a read must never find "closed".
+TEST_F(ProxyTest, ARequestedConnectionNeverReadsAsClosedWhileItIsRetried) {
+  NetSettings settings;
+  settings.retryIntervalSeconds = 0;  // attempt after attempt
+  proxy()->SetSettings(settings);
+  proxy()->StartNet();
+  ASSERT_TRUE(proxy()->ResetSocket("127.0.0.1", UnusedLoopbackPort()));
+  // Each failed attempt queues one connection-lost signal; nothing is delivered meanwhile.
+  const size_t attempts = 200;
+  std::map<int, size_t> statesRead;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (proxy()->RecvQueueSize() < attempts && std::chrono::steady_clock::now() < deadline) {
+    ++statesRead[proxy()->getNetState()];
+  }
+  ASSERT_GE(proxy()->RecvQueueSize(), attempts);
+  std::string seen;
+  for (const auto& [state, reads] : statesRead) {
+    seen += " state " + std::to_string(state) + ": " + std::to_string(reads) + " reads;";
+  }
+  EXPECT_EQ(statesRead.size(), 1u) << seen;
+  EXPECT_GT(statesRead[2], 0u) << seen;
 }
 
 TEST_F(ProxyTest, ResetSocketToTheConnectedAddressKeepsTheConnection) {
