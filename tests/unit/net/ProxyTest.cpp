@@ -86,6 +86,19 @@ int ThreadCount() {
   return n;
 }
 
+// The thread count once it reaches `expected`, or the last count seen when it does not
+// within a few seconds: a joined thread may still be listed for a moment while the
+// kernel finishes removing it, but a thread that was never stopped stays listed.
+int ThreadCountSettledAt(int expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int n = ThreadCount();
+  while (n != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = ThreadCount();
+  }
+  return n;
+}
+
 class ProxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -320,12 +333,12 @@ TEST_F(ProxyTest, StopThenStartLeavesOneThread) {
   const int before = ThreadCount();
   proxy()->StartNet();
   proxy()->StartNet();  // already started: nothing happens
-  EXPECT_EQ(ThreadCount(), before + 1);
+  EXPECT_EQ(ThreadCountSettledAt(before + 1), before + 1);
   proxy()->StopNet();
   proxy()->StartNet();
-  EXPECT_EQ(ThreadCount(), before + 1);
+  EXPECT_EQ(ThreadCountSettledAt(before + 1), before + 1);
   proxy()->StopNet();
-  EXPECT_EQ(ThreadCount(), before);
+  EXPECT_EQ(ThreadCountSettledAt(before), before);
   EXPECT_FALSE(proxy()->IsStarted());
 }
 
