@@ -64,6 +64,9 @@ void PointClientAt(int loginPort, int webPort) {
   global->SetText("NL_TurnTable_ImageURL",
                   "http://127.0.0.1:" + std::to_string(webPort) + "/res/prop/%d.png");
   CGameConfigFlags::getInstance()->setLoginSvrAddrPort("127.0.0.1:" + std::to_string(loginPort));
+  // The web client builds its address from the configuration once; without this every
+  // request would first go to the old port and reach the server only by the retry.
+  CHTTPRequest::getInstance()->AssemblyIPPort(false);
 }
 
 void UnwireClientCore() {

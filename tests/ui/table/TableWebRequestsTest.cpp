@@ -2,11 +2,13 @@
 // for the table's own game kind (classic 203, wildcard 2001) and the exchange score, both
 // answered by the server.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "TableFixture.h"
 #include "base/CMessageCenter.h"
 #include "database/CLandlordGame.h"
+#include "engine/core/Director.h"
 #include "game/LazaScene.h"
 #include "web/CHTTPRequest.h"
 
@@ -33,14 +35,26 @@ class TableWebRequests : public TableTest, public ::testing::WithParamInterface<
     return GetParam().kind == CLandlordGame::kKindWildcard ? LazaScene::scene()
                                                            : TableTest::NewTableScene();
   }
-  // A request is in flight for a frame at least: look at each one as it goes.
+  // Every request is looked at while it is unanswered. One sent as the table opens (in
+  // the frame's scene change) can be answered later in that same frame, before AfterStep
+  // runs; a look queued for the main thread ahead of the frame runs before any answer
+  // that frame delivers, so it sees that request too.
   void AfterStep() override {
     TableTest::AfterStep();
+    NoteUnanswered(*seen_);
+    engine::Director::getInstance()->getScheduler().performInMainThread(
+        [seen = seen_] { NoteUnanswered(*seen); });
+  }
+  struct Seen {
+    std::string bonusParameters;
+    bool askedExchangeScore = false;
+  };
+  static void NoteUnanswered(Seen& seen) {
     for (const LastHttpRequestData& r : CHTTPRequest::getInstance()->GetUnansweredRequests()) {
       const std::string action(r.action, strnlen(r.action, sizeof(r.action)));
       const std::string parameters(r.parameters, strnlen(r.parameters, sizeof(r.parameters)));
-      if (action == "getgamebonusstatus") bonusParameters_ = parameters;
-      if (action == "querycreditinfo") askedExchangeScore_ = true;
+      if (action == "getgamebonusstatus") seen.bonusParameters = parameters;
+      if (action == "querycreditinfo") seen.askedExchangeScore = true;
     }
   }
   void Notify(CNotification* n) override {
@@ -57,8 +71,8 @@ class TableWebRequests : public TableTest, public ::testing::WithParamInterface<
 
   static constexpr EN_NOTIFY_ID kAnswers[] = {EN_NOTIFY_GAME_BONUS_STATUS,
                                               EN_NOTIFY_WEB_CREDIT_INFO};
-  std::string bonusParameters_;
-  bool askedExchangeScore_ = false;
+  // Shared with the queued looks, which may outlive the test.
+  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
   bool bonusStatusAnswered_ = false;
   bool exchangeScoreAnswered_ = false;
 };
@@ -67,13 +81,13 @@ TEST_P(TableWebRequests, TheBonusStatusOfTheTablesKindAndTheExchangeScoreAreAske
   ASSERT_TRUE(EnterClassicTable()) << server_.LogTail();
   ASSERT_TRUE(RunUntil([&] { return bonusStatusAnswered_ && exchangeScoreAnswered_; }, 30))
       << "bonus status " << bonusStatusAnswered_ << ", exchange score " << exchangeScoreAnswered_;
-  EXPECT_TRUE(askedExchangeScore_);
+  EXPECT_TRUE(seen_->askedExchangeScore);
   const std::string kind = "kindID=" + std::to_string(GetParam().kind);
-  EXPECT_NE(bonusParameters_.find(kind), std::string::npos) << bonusParameters_;
+  EXPECT_NE(seen_->bonusParameters.find(kind), std::string::npos) << seen_->bonusParameters;
   const tagGameServer* room = CLandlordGame::Game()->CurRoom();
   ASSERT_NE(room, nullptr);
-  EXPECT_NE(bonusParameters_.find("serverid=" + std::to_string(room->wServerID)), std::string::npos)
-      << bonusParameters_;
+  EXPECT_NE(seen_->bonusParameters.find("serverid=" + std::to_string(room->wServerID)), std::string::npos)
+      << seen_->bonusParameters;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableWebRequests,
