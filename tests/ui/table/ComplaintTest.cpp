@@ -15,16 +15,12 @@
 namespace table_test {
 namespace {
 
-class ComplaintTest : public TableTest, public ::testing::WithParamInterface<uint16_t> {
+class ComplaintTest : public AtBothTables<TableTest> {
  protected:
   e2e::ServerOptions Options() const override {
     e2e::ServerOptions o = TableTest::Options();
     o.turnTimeoutS = 1;  // the server bids for the player: the hand starts by itself
     return o;
-  }
-  uint16_t RoomKind() const override { return GetParam(); }
-  std::shared_ptr<engine::SceneNode> NewTableScene() const override {
-    return GetParam() == CLandlordGame::kKindWildcard ? LazaScene::scene() : TableTest::NewTableScene();
   }
   engine::ui::Widget* Part(const std::string& name) const {
     return Table()->complaint() ? Table()->complaint()->widget(name) : nullptr;

@@ -24,16 +24,12 @@
 namespace table_test {
 namespace {
 
-class RecorderPrivilegeTest : public TableTest, public ::testing::WithParamInterface<uint16_t> {
+class RecorderPrivilegeTest : public AtBothTables<TableTest> {
  protected:
   e2e::ServerOptions Options() const override {
     e2e::ServerOptions o = TableTest::Options();
     o.turnTimeoutS = 1;  // the server bids for the player: the hand starts by itself
     return o;
-  }
-  uint16_t RoomKind() const override { return GetParam(); }
-  std::shared_ptr<engine::SceneNode> NewTableScene() const override {
-    return GetParam() == CLandlordGame::kKindWildcard ? LazaScene::scene() : TableTest::NewTableScene();
   }
   std::string UserIdText() const { return std::to_string(CGamePlayer::getInstance()->CurrentUserID()); }
   long long Stored(const std::string& sql) const {

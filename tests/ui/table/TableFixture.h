@@ -8,8 +8,12 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "SceneTestBase.h"
 #include "base/CNotification.h"
+#include "database/CLandlordGame.h"
+#include "game/LazaScene.h"
 
 class GameScene;
 
@@ -51,6 +55,18 @@ class TableTest : public scenetest::SceneTestBase, public CNotifyMonitor {
   int gameEnds_ = 0;
   int deals_ = 0;
   int returns_ = 0;
+};
+
+// A table test run at both tables: the parameter is the room's kind, and the wildcard
+// kind runs the wildcard scene.
+template <class Base>
+class AtBothTables : public Base, public ::testing::WithParamInterface<uint16_t> {
+ protected:
+  uint16_t RoomKind() const override { return this->GetParam(); }
+  std::shared_ptr<engine::SceneNode> NewTableScene() const override {
+    return this->GetParam() == CLandlordGame::kKindWildcard ? LazaScene::scene()
+                                                            : Base::NewTableScene();
+  }
 };
 
 }  // namespace table_test

@@ -23,13 +23,8 @@
 namespace table_test {
 namespace {
 
-class TableHornTest : public TableTest, public ::testing::WithParamInterface<uint16_t> {
+class TableHornTest : public AtBothTables<TableTest> {
  protected:
-  uint16_t RoomKind() const override { return GetParam(); }
-  std::shared_ptr<engine::SceneNode> NewTableScene() const override {
-    return GetParam() == CLandlordGame::kKindWildcard ? LazaScene::scene()
-                                                      : TableTest::NewTableScene();
-  }
   std::string UserId() const { return std::to_string(CGamePlayer::getInstance()->CurrentUserID()); }
   void GiveOneHorn() {
     EXPECT_EQ(e2e::WriteServerDatabase(

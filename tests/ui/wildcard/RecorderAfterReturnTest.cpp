@@ -37,12 +37,8 @@ FixedDeal Deal() {
   return deal;
 }
 
-class RecorderAfterReturn : public FixedDealTable, public ::testing::WithParamInterface<uint16_t> {
+class RecorderAfterReturn : public AtBothTables<FixedDealTable> {
  protected:
-  uint16_t RoomKind() const override { return GetParam(); }
-  std::shared_ptr<engine::SceneNode> NewTableScene() const override {
-    return GetParam() == CLandlordGame::kKindWildcard ? LazaScene::scene() : GameScene::scene();
-  }
 
   void Notify(CNotification* n) override {
     if (n->id == EN_NOTIFY_OUT_CARD && watchPlays_) {
