@@ -3,7 +3,6 @@
 // and the account then logs in with the number and the new password from the login
 // dialog. The refusals: fields that cannot be sent (nothing goes out), a wrong code, an
 // account that already has a phone, a number another account uses.
-#include <httplib.h>
 #include <rapidjson/document.h>
 
 #include "StartSceneFixture.h"
@@ -76,25 +75,15 @@ class StartBindPhone : public StartSceneTest {
     driver_.step(0.3f);
     return dynamic_cast<CBindPhoneLayer*>(Dialog(dialog::kTagBindPhoneLayer));
   }
-  std::string LastCode(const std::string& phone) {
-    httplib::Client web("127.0.0.1", server_.WebPort());
-    auto res = web.Get(("/api/testlastpin?mobile=" + phone).c_str());
-    if (!res) return "";
-    rapidjson::Document d;
-    d.Parse(res->body.c_str());
-    return d.IsObject() && d.HasMember("Data") && d["Data"].IsString() ? d["Data"].GetString() : "";
-  }
   // The binding state the server answers for the account with the session `digest`.
   std::string BindStatus(uint32_t userId, const std::string& digest) {
-    httplib::Client web("127.0.0.1", server_.WebPort());
-    auto res = web.Get(("/api/getbindstatus?userID=" + std::to_string(userId) +
-                        "&sessionID=" + digest)
-                           .c_str());
-    if (!res) return "no answer";
+    const std::string body =
+        AskServer("getbindstatus?userID=" + std::to_string(userId) + "&sessionID=" + digest);
+    if (body.empty()) return "no answer";
     rapidjson::Document d;
-    d.Parse(res->body.c_str());
+    d.Parse(body.c_str());
     if (!d.IsObject() || !d.HasMember("ErrorCode") || d["ErrorCode"].GetInt() != 0)
-      return "refused: " + res->body;
+      return "refused: " + body;
     return d["Data"].GetString();
   }
   void Fill(CBindPhoneLayer* dialog, const std::string& name, const std::string& text) {

@@ -3,8 +3,6 @@
 // login dialog and logged out; its password reset through the phone; the refusals (a
 // wrong code, a number asked for too often or already used, an expired code, a short
 // password) with their texts.
-#include <httplib.h>
-#include <rapidjson/document.h>
 
 #include "StartSceneFixture.h"
 #include "base/CGlobal.h"
@@ -42,15 +40,6 @@ class StartRegister : public StartSceneTest {
     LaunchStartScene();
     ASSERT_TRUE(RunUntil([] { return Dialog(dialog::kTagLoadingLayer) == nullptr; }));
     driver_.step(1.0f);
-  }
-  // The unused code the server last made for `phone`, through its test hook.
-  std::string LastCode(const std::string& phone) {
-    httplib::Client web("127.0.0.1", server_.WebPort());
-    auto res = web.Get(("/api/testlastpin?mobile=" + phone).c_str());
-    if (!res) return "";
-    rapidjson::Document d;
-    d.Parse(res->body.c_str());
-    return d.IsObject() && d.HasMember("Data") && d["Data"].IsString() ? d["Data"].GetString() : "";
   }
   CRegisterLayer* OpenDialog(const char* button) {
     EXPECT_TRUE(driver_.tap(button));

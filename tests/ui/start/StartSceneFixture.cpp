@@ -1,5 +1,7 @@
 #include "StartSceneFixture.h"
 
+#include <rapidjson/document.h>
+
 #include "AppDelegate.h"
 #include "base/CGlobal.h"
 #include "engine/ui/TextField.h"
@@ -19,6 +21,12 @@ void StartSceneTest::SetUp() {
   if (WithServer()) {
     ASSERT_TRUE(StartServer(Options()));
   }
+}
+
+std::string StartSceneTest::LastCode(const std::string& phone) const {
+  rapidjson::Document d;
+  d.Parse(AskServer("testlastpin?mobile=" + phone).c_str());
+  return d.IsObject() && d.HasMember("Data") && d["Data"].IsString() ? d["Data"].GetString() : "";
 }
 
 void StartSceneTest::TearDown() {

@@ -35,6 +35,9 @@ class StartSceneTest : public scenetest::SceneTestBase {
   // Launches the application with the real start scene and steps into it.
   void LaunchStartScene();
 
+  // The unused phone code the server last made for `phone`, through its test hook.
+  std::string LastCode(const std::string& phone) const;
+
   // Types `text` into the text field named `name` the way a player does.
   void Type(const std::string& name, const std::string& text);
 

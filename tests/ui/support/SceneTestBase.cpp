@@ -1,5 +1,7 @@
 #include "SceneTestBase.h"
 
+#include <httplib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -94,6 +96,13 @@ void SceneTestBase::ReleaseClient() {
   ResetEngine();
   target_.reset();
   e2e::UnwireClientCore();
+}
+
+std::string SceneTestBase::AskServer(const std::string& action) const {
+  httplib::Client web("127.0.0.1", server_.WebPort());
+  web.set_read_timeout(10, 0);
+  auto answer = web.Get(("/api/" + action).c_str());
+  return answer && answer->status == 200 ? answer->body : std::string();
 }
 
 bool SceneTestBase::StartServer(const e2e::ServerOptions& options) {

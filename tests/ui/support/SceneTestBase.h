@@ -48,6 +48,8 @@ class SceneTestBase : public ::testing::Test {
 
   // Starts the server with `options`; false (with a test failure) when it does not start.
   bool StartServer(const e2e::ServerOptions& options);
+  // The running server's web answer to `action` ("name?query"), or "" when none came.
+  std::string AskServer(const std::string& action) const;
   // Stops a running server; with `expectClean` a crash or a non-zero exit fails the test.
   // On a failed test the server log's tail is printed.
   void StopServer(bool expectClean = true);

@@ -1,7 +1,5 @@
 #include "TableFixture.h"
 
-#include <httplib.h>
-
 #include "base/CMessageCenter.h"
 #include "base/SoundSwitches.h"
 #include "database/CAppStatus.h"
@@ -136,13 +134,6 @@ bool TableTest::OwnTurnToPlay() const {
 
 void TableTest::Screenshot(const std::string& name) const {
   EXPECT_TRUE(SceneTestBase::Screenshot(name)) << name;
-}
-
-std::string TableTest::AskServer(const std::string& action) const {
-  httplib::Client web("127.0.0.1", server_.WebPort());
-  web.set_read_timeout(10, 0);
-  auto answer = web.Get(("/api/" + action).c_str());
-  return answer && answer->status == 200 ? answer->body : std::string();
 }
 
 }  // namespace table_test

@@ -44,7 +44,6 @@ class TableTest : public scenetest::SceneTestBase, public CNotifyMonitor {
   bool OwnTurnToPlay() const;
   // Saves the frame under the build folder's screenshots/ (a failure when it cannot).
   void Screenshot(const std::string& name) const;
-  std::string AskServer(const std::string& action) const;
 
   void Notify(CNotification* n) override;
 
