@@ -1,6 +1,7 @@
 #include "server/web/CGameBoxActions.h"
 
 #include "engine/core/Log.h"
+#include "server/web/BonusAnswer.h"
 #include "server/web/CWebActions.h"
 #include "server/web/WebJson.h"
 
@@ -57,30 +58,11 @@ std::string CGameBoxActions::open(std::uint32_t userId, const std::string* kindT
   const GameBoxPrize& won = boxes_.rules().prizes[static_cast<size_t>(claim.prize)];
   engine::log("ddz-server web: user %u opened a gold box of kind %u: %s", userId, kind,
               won.name.c_str());
-  WebJson json;
-  json.member("ErrorCode", web_error::kOk)
-      .member("Chips", claim.account.gold)
-      .member("Credit", claim.account.credit)
-      .member("RemainCount", claim.boxesLeft);
-  auto& w = json.open("Data");
-  w.StartObject();
-  w.Key("Index");
-  w.Int(claim.prize);
-  w.Key("BonusItems");
-  w.StartArray();
+  std::vector<BonusItem> items;
   for (const GameBoxPrize& prize : boxes_.rules().prizes) {
-    w.StartObject();
-    w.Key("Name");
-    w.String(prize.name.c_str());
-    w.Key("PropType");
-    w.Int(prize.credit != 0 ? 1 : 0);  // 0 gold, 1 credit
-    w.Key("Image");
-    w.String(prize.image.c_str());
-    w.EndObject();
+    items.push_back({prize.name, prize.credit != 0 ? 1 : 0, prize.image});
   }
-  w.EndArray();
-  w.EndObject();
-  return json.finish();
+  return BonusAnswer(claim.account, claim.boxesLeft, claim.prize, items);
 }
 
 }  // namespace ddzserver

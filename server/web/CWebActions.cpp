@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "server/web/BonusAnswer.h"
 #include "server/web/PaymentActions.h"
 #include "server/web/WebJson.h"
 
@@ -355,33 +356,10 @@ std::string CWebActions::bonusClaim(std::uint32_t userId, BonusKind kind, std::i
     case BonusOutcome::UnknownUser:
     case BonusOutcome::Failed: return WebJson::error(web_error::kInternal, "bonus not granted");
   }
-  const int limit = bonus_.rules().loginPerDay;
-  WebJson json;
-  json.member("ErrorCode", web_error::kOk)
-      .member("Chips", claim.account.gold)
-      .member("Credit", claim.account.credit)
-      .member("RemainCount", claim.remaining);
-  auto& w = json.open("Data");
-  w.StartObject();
-  w.Key("Index");
-  w.Int(claim.index);
-  // One item per claim of the day; "Index" marks the one just granted.
-  w.Key("BonusItems");
-  w.StartArray();
-  const std::string name = std::to_string(claim.chips) + "金币";
-  for (int i = 0; i < limit; ++i) {
-    w.StartObject();
-    w.Key("Name");
-    w.String(name.c_str());
-    w.Key("PropType");
-    w.Int(0);
-    w.Key("Image");
-    w.String("");
-    w.EndObject();
-  }
-  w.EndArray();
-  w.EndObject();
-  return json.finish();
+  // One item per claim of the day; the index marks the one just granted.
+  const BonusItem item{std::to_string(claim.chips) + "金币", 0, ""};
+  return BonusAnswer(claim.account, claim.remaining, claim.index,
+                     std::vector<BonusItem>(static_cast<size_t>(bonus_.rules().loginPerDay), item));
 }
 
 std::string CWebActions::wealth(std::uint32_t userId) {
